@@ -1,0 +1,84 @@
+#pragma once
+
+// The field readers every record's fromJson is written with. Each one states one
+// rule of the Core's JSON once: an absent key and a null value mean "not given",
+// and a value of the wrong JSON type makes the whole record unreadable
+// (JsonError), never a silently wrong field.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace vorn {
+
+using Json = nlohmann::ordered_json;
+
+class JsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace json {
+
+// Parses UTF-8 JSON text; any syntax error becomes a JsonError.
+Json parse(std::string_view text);
+Json parse(const QByteArray& text);
+
+// Serialises compactly as UTF-8, keeping key order.
+QByteArray dump(const Json& value);
+
+QString toQString(const std::string& text);
+std::string toStd(const QString& text);
+
+// Throws unless the value is a JSON object; `what` names the record in the message.
+const Json& requireObject(const Json& value, std::string_view what);
+
+// The value under `key` when it is present and not null; otherwise nullptr.
+const Json* given(const Json& object, std::string_view key);
+
+std::optional<QString> optText(const Json& object, std::string_view key);
+QString textOr(const Json& object, std::string_view key, const QString& fallback);
+
+std::optional<bool> optBool(const Json& object, std::string_view key);
+bool boolOr(const Json& object, std::string_view key, bool fallback);
+
+// JSON integers only: a real such as 2.5 or 2.0 is the wrong type.
+std::optional<qint64> optInt(const Json& object, std::string_view key);
+qint64 intOr(const Json& object, std::string_view key, qint64 fallback);
+qint64 requiredInt(const Json& object, std::string_view key);
+
+// Any JSON number, truncated toward zero.
+std::optional<qint64> optTruncated(const Json& object, std::string_view key);
+qint64 truncatedOr(const Json& object, std::string_view key, qint64 fallback);
+
+// Any JSON number, as a real.
+std::optional<double> optReal(const Json& object, std::string_view key);
+
+// The object under `key`; nullptr when absent or null; any other type is an error.
+const Json* optObject(const Json& object, std::string_view key);
+
+// The object under `key` when the value is an object; nullptr for anything else.
+const Json* objectOrNull(const Json& object, std::string_view key);
+
+// The elements of a JSON list that are objects, in order; anything but a list
+// gives an empty result.
+QList<const Json*> objectsIn(const Json* value);
+
+// A number as is; a text holding a decimal number as that number; anything else 0.
+double asDouble(const Json& value);
+
+// An ISO-8601 stamp (with "Z", an offset, or none meaning UTC) as a UTC instant;
+// none when absent, null or not a readable stamp. A non-text value is an error.
+std::optional<QDateTime> optStamp(const Json& object, std::string_view key);
+
+// Parses an ISO-8601 stamp text into a UTC instant; invalid QDateTime on failure.
+QDateTime parseStamp(const QString& text);
+
+}  // namespace json
+}  // namespace vorn

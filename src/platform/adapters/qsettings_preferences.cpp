@@ -1,0 +1,1 @@
+#include "platform/adapters/qsettings_preferences.h"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+
+namespace vorn {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+// Every interval, delay and time limit of the app in one place, with the values
+// the venue runs on. Tests shorten them; nothing else changes them.
+struct Timings {
+    // Connection and polling
+    Millis dataPoll = 3s;
+    Millis configPoll = 60s;
+    Millis cloudStatusMaxAge = 30s;
+    Millis allTimeMaxAge = 30s;
+    Millis requestLimit = 5s;  // status check, each data poll, hand-off
+    Millis relaunchWait = 25s;
+    Millis watchdogStatusLimit = 2s;
+    Millis watchdogRelaunchLimit = 4s;
+    Millis scheduleRefreshSettle = 1500ms;
+
+    // Start screen
+    Millis notFoundAfter = 8s;
+    Millis startRetry = 5s;
+
+    // Shell and splash
+    Millis shellCrossFade = 350ms;
+    Millis splashFullRun = 4000ms;  // the bar reaches 0.7 after 70% of this
+    Millis splashFinish = 500ms;
+    Millis splashLinger = 120ms;
+};
+
+}  // namespace vorn

@@ -1,0 +1,1 @@
+#include "theme/app_theme.h"
