@@ -141,38 +141,40 @@ std::optional<double> QSettingsPreferences::real(const QString& key) const
     return v.toDouble();
 }
 
-void QSettingsPreferences::write(const QString& key, const QVariant& value)
+bool QSettingsPreferences::write(const QString& key, const QVariant& value)
 {
     settings_->setValue(key, value);
     // Every store writes its whole state when it changes; put it on disk now, not
     // at some later idle moment, so a crash loses nothing that was saved.
     settings_->sync();
+    return settings_->status() == QSettings::NoError;
 }
 
-void QSettingsPreferences::setText(const QString& key, const QString& value)
+bool QSettingsPreferences::setText(const QString& key, const QString& value)
 {
-    write(key, value);
+    return write(key, value);
 }
 
-void QSettingsPreferences::setBoolean(const QString& key, bool value)
+bool QSettingsPreferences::setBoolean(const QString& key, bool value)
 {
-    write(key, value);
+    return write(key, value);
 }
 
-void QSettingsPreferences::setInteger(const QString& key, qint64 value)
+bool QSettingsPreferences::setInteger(const QString& key, qint64 value)
 {
-    write(key, QVariant::fromValue<qint64>(value));
+    return write(key, QVariant::fromValue<qint64>(value));
 }
 
-void QSettingsPreferences::setReal(const QString& key, double value)
+bool QSettingsPreferences::setReal(const QString& key, double value)
 {
-    write(key, value);
+    return write(key, value);
 }
 
-void QSettingsPreferences::remove(const QString& key)
+bool QSettingsPreferences::remove(const QString& key)
 {
     settings_->remove(key);
     settings_->sync();
+    return settings_->status() == QSettings::NoError;
 }
 
 }  // namespace vorn

@@ -23,16 +23,16 @@ public:
     std::optional<qint64> integer(const QString& key) const override;
     std::optional<double> real(const QString& key) const override;
 
-    void setText(const QString& key, const QString& value) override;
-    void setBoolean(const QString& key, bool value) override;
-    void setInteger(const QString& key, qint64 value) override;
-    void setReal(const QString& key, double value) override;
-    void remove(const QString& key) override;
+    bool setText(const QString& key, const QString& value) override;
+    bool setBoolean(const QString& key, bool value) override;
+    bool setInteger(const QString& key, qint64 value) override;
+    bool setReal(const QString& key, double value) override;
+    bool remove(const QString& key) override;
 
     QString fileName() const;
 
 private:
-    void write(const QString& key, const QVariant& value);
+    bool write(const QString& key, const QVariant& value);
 
     std::unique_ptr<QSettings> settings_;
 };
