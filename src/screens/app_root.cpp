@@ -3,6 +3,7 @@
 #include "platform/appearance.h"
 #include "screens/app_shell.h"
 #include "services/app_state.h"
+#include "services/standalone_store.h"
 #include "theme/app_theme.h"
 
 #include <QVBoxLayout>
@@ -10,7 +11,9 @@
 namespace vorn {
 
 AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
-    : QWidget(parent), state_(std::make_unique<AppState>(std::move(services), timings))
+    : QWidget(parent),
+      state_(std::make_unique<AppState>(services, timings)),
+      standalone_(std::make_unique<StandaloneStore>(*services.preferences, *services.clock))
 {
     applyStyle();
     connect(state_.get(), &AppState::changed, this, &AppRoot::applyStyle);
@@ -23,8 +26,10 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shell_);
 
-    // Started, not awaited: the splash shows until the preferences are in.
+    // Started, not awaited: the splash shows until the preferences are in, and
+    // the standalone lanes stay empty until the queue is.
     state_->loadPreferences();
+    standalone_->load();
 }
 
 AppRoot::~AppRoot()
@@ -37,7 +42,8 @@ void AppRoot::applyStyle()
 {
     const Appearance* appearance = state_->platform().appearance;
     const bool platformDark = appearance && appearance->isDark();
-    AppPalette::instance().apply(AppPalette::of(*state_), decideDark(state_->effectiveTheme(), platformDark));
+    AppPalette::instance().apply(AppPalette::of(*state_),
+                                 decideDark(state_->effectiveTheme(), platformDark));
 }
 
 }  // namespace vorn

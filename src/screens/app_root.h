@@ -11,6 +11,7 @@ namespace vorn {
 
 class AppShell;
 class AppState;
+class StandaloneStore;
 
 // The root of the screen tree: owns the shared state objects for the app's
 // lifetime, keeps the app-wide style in line with the theme and the system's
@@ -22,12 +23,14 @@ public:
     ~AppRoot() override;
 
     AppState& state() const { return *state_; }
+    StandaloneStore& standalone() const { return *standalone_; }
     AppShell* shell() const { return shell_; }
 
 private:
     void applyStyle();
 
     std::unique_ptr<AppState> state_;
+    std::unique_ptr<StandaloneStore> standalone_;
     AppShell* shell_;
 };
 

@@ -67,12 +67,12 @@ QDateTime createdAtFrom(const Json& object, const QDateTime& readAt)
 QString standaloneStatusName(StandaloneStatus status)
 {
     switch (status) {
-    case StandaloneStatus::walkin:
-        return QStringLiteral("walkin");
-    case StandaloneStatus::inProgress:
-        return QStringLiteral("inProgress");
-    case StandaloneStatus::resolved:
-        return QStringLiteral("resolved");
+        case StandaloneStatus::walkin:
+            return QStringLiteral("walkin");
+        case StandaloneStatus::inProgress:
+            return QStringLiteral("inProgress");
+        case StandaloneStatus::resolved:
+            return QStringLiteral("resolved");
     }
     return QStringLiteral("walkin");
 }

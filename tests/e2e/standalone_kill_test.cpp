@@ -1,5 +1,5 @@
 #include "kill_test.h"
-#include "platform/adapters/qsettings_preferences.h"
+#include "platform/adapters/json_file_preferences.h"
 #include "standalone_kill_scenario.h"
 
 #include <QTemporaryDir>
@@ -20,7 +20,7 @@ KillTestOptions standaloneKills(const QTemporaryDir& dir)
     o.scenario = QStringLiteral("standalone");
     o.preferencesFile = dir.filePath(QStringLiteral("preferences.json"));
     o.openPreferences = [](const QString& file) {
-        return std::make_unique<QSettingsPreferences>(file);
+        return std::make_unique<JsonFilePreferences>(file);
     };
     return o;
 }
@@ -45,10 +45,9 @@ TEST(StandaloneKillTest, AKilledDeskRestartsWithTheLastSavedQueue)
     EXPECT_TRUE(r.finalState.contains("\"status\"")) << r.finalState.toStdString();
     EXPECT_EQ(r.strayFiles, 0);
     std::cout << "kills " << r.runs << ", saves acknowledged " << r.acks
-              << ", killed during a save " << r.killedDuringSave
-              << ", newer state already on disk " << r.newerStateOnDisk
-              << ", finished before the kill " << r.finishedBeforeKill << ", stray files "
-              << r.strayFiles << '\n';
+              << ", killed during a save " << r.killedDuringSave << ", newer state already on disk "
+              << r.newerStateOnDisk << ", finished before the kill " << r.finishedBeforeKill
+              << ", stray files " << r.strayFiles << '\n';
 }
 
 // The same test against a store that rewrites its file in place must fail:
@@ -64,7 +63,9 @@ TEST(StandaloneKillTest, NoticesAStoreThatTearsItsFile)
 
     const KillTestOutcome r = runKillTest(scenario, o);
 
-    EXPECT_FALSE(r.failures.isEmpty());
+    ASSERT_FALSE(r.failures.isEmpty());
+    EXPECT_TRUE(r.failures.last().contains(QLatin1String("holds none of the states")))
+        << r.failures.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // in place, in two halves: the test's own proof that it notices a torn file.
 
 #include "kill_test.h"
-#include "platform/adapters/qsettings_preferences.h"
+#include "platform/adapters/json_file_preferences.h"
 #include "standalone_kill_scenario.h"
 
 #include <QCoreApplication>
@@ -91,7 +91,7 @@ private:
         }
         const qsizetype half = text.size() / 2;
         f.write(text.left(half));
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         f.write(text.mid(half));
         return true;
     }
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     if (args.contains(QStringLiteral("--torn-writes"))) {
         preferences = std::make_unique<TornWritePreferences>(args.at(2));
     } else {
-        preferences = std::make_unique<QSettingsPreferences>(args.at(2));
+        preferences = std::make_unique<JsonFilePreferences>(args.at(2));
     }
     KillTestReport report;
     scenario->second()->runBurst(*preferences, seed, steps, report);

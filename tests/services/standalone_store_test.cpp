@@ -1,5 +1,5 @@
-#include "fake_platform.h"
 #include "services/standalone_store.h"
+#include "fake_platform.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -50,10 +50,7 @@ protected:
 
     StandaloneStoreTest() { clock.current = kStart; }
 
-    QString storedQueue() const
-    {
-        return prefs.values.value(StandaloneStore::queueKey).toString();
-    }
+    QString storedQueue() const { return prefs.values.value(StandaloneStore::queueKey).toString(); }
     // A fresh store, as after a restart, loaded from what is stored now.
     StandaloneStore& reload()
     {
@@ -66,10 +63,7 @@ protected:
         prefs.values[StandaloneStore::queueKey] = text;
         return reload();
     }
-    StandaloneEntry add(const QString& name)
-    {
-        return QCoro::waitFor(store->add({.name = name}));
-    }
+    StandaloneEntry add(const QString& name) { return QCoro::waitFor(store->add({.name = name})); }
     QStringList names(const QList<StandaloneEntry>& entries) const
     {
         QStringList out;
@@ -112,9 +106,9 @@ TEST_F(StandaloneStoreTest, MovesFollowTheLanesAndChangeNothingAtTheEnds)
         bool changes;
     };
     const Case cases[] = {
-        {S::walkin, true, S::inProgress, true},     {S::inProgress, true, S::resolved, true},
-        {S::resolved, true, S::resolved, false},    {S::walkin, false, S::walkin, false},
-        {S::inProgress, false, S::walkin, true},    {S::resolved, false, S::inProgress, true},
+        {S::walkin, true, S::inProgress, true},  {S::inProgress, true, S::resolved, true},
+        {S::resolved, true, S::resolved, false}, {S::walkin, false, S::walkin, false},
+        {S::inProgress, false, S::walkin, true}, {S::resolved, false, S::inProgress, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(standaloneStatusName(c.from).toStdString() +
@@ -173,8 +167,7 @@ TEST_F(StandaloneStoreTest, AGuestKeepsItsPlaceThroughMovesAndLanesListInAddedOr
     QCoro::waitFor(store->advance(cleo));
     QCoro::waitFor(store->advance(ben));
     EXPECT_EQ(names(store->byStatus(StandaloneStatus::inProgress)), (QStringList{"Ben", "Cleo"}));
-    EXPECT_EQ(names(reload().byStatus(StandaloneStatus::inProgress)),
-              (QStringList{"Ben", "Cleo"}));
+    EXPECT_EQ(names(reload().byStatus(StandaloneStatus::inProgress)), (QStringList{"Ben", "Cleo"}));
 }
 
 TEST_F(StandaloneStoreTest, UpdateReplacesTheGuestsDetailsButNotStatusOrTime)

@@ -109,8 +109,7 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
     // answer in place of the file.
     const auto readState = [&]() -> QByteArray {
         const QString copy = scratch.filePath(QStringLiteral("check-%1.json").arg(copies++));
-        if (QFile::exists(options.preferencesFile) &&
-            !QFile::copy(options.preferencesFile, copy)) {
+        if (QFile::exists(options.preferencesFile) && !QFile::copy(options.preferencesFile, copy)) {
             throw std::runtime_error("cannot copy the preferences file");
         }
         const std::unique_ptr<Preferences> preferences = options.openPreferences(copy);
@@ -127,8 +126,7 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
 
     std::mt19937 rng(options.seed);
     for (int run = 0; run < options.kills; ++run) {
-        const int ackTarget =
-            std::uniform_int_distribution<int>(0, options.maxAcksBeforeKill)(rng);
+        const int ackTarget = std::uniform_int_distribution<int>(0, options.maxAcksBeforeKill)(rng);
         const auto delay = std::chrono::microseconds(
             std::uniform_int_distribution<int>(0, options.maxDelayMicroseconds)(rng));
         const QString where = QStringLiteral("run %1 (kill after save %2 + %3 us)")
@@ -152,8 +150,7 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
         RunReport report;
         QByteArray buffer;
         bool stalled = false;
-        while (report.lastAck < ackTarget && !report.done &&
-               child.state() == QProcess::Running) {
+        while (report.lastAck < ackTarget && !report.done && child.state() == QProcess::Running) {
             if (!child.waitForReadyRead(10000) && child.state() == QProcess::Running) {
                 stalled = true;
                 break;
@@ -190,11 +187,11 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
 
         // What the file may hold: the last acknowledged state, or a newer one
         // whose save had started.
-        const QByteArray acked = report.lastAck >= 0 ? report.announced.value(report.lastAck)
-                                                     : before;
+        const QByteArray acked =
+            report.lastAck >= 0 ? report.announced.value(report.lastAck) : before;
         QList<QByteArray> allowed{acked};
-        for (auto it = report.announced.upperBound(report.lastAck);
-             it != report.announced.cend(); ++it) {
+        for (auto it = report.announced.upperBound(report.lastAck); it != report.announced.cend();
+             ++it) {
             allowed.append(it.value());
         }
         if (allowed.size() > 1) {
@@ -210,9 +207,9 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
             break;
         }
         if (!allowed.contains(after)) {
-            out.failures.append(where + QStringLiteral(": the file holds none of the states ") +
-                                QStringLiteral("acknowledged or announced after save %1")
-                                    .arg(report.lastAck));
+            out.failures.append(
+                where + QStringLiteral(": the file holds none of the states ") +
+                QStringLiteral("acknowledged or announced after save %1").arg(report.lastAck));
             break;
         }
         if (after != acked) {
@@ -221,15 +218,16 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
         before = after;
     }
 
-    const QFileInfo file(options.preferencesFile);
-    const QStringList names =
-        file.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    out.strayFiles = static_cast<int>(names.size()) - (names.contains(file.fileName()) ? 1 : 0);
     try {
         out.finalState = readState();
     } catch (const std::exception& e) {
         out.failures.append(QStringLiteral("after the last run: %1").arg(e.what()));
     }
+    // What stays on disk once the app has started again after the last kill.
+    options.openPreferences(options.preferencesFile);
+    const QFileInfo file(options.preferencesFile);
+    const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden);
+    out.strayFiles = static_cast<int>(names.size()) - (names.contains(file.fileName()) ? 1 : 0);
     return out;
 }
 

@@ -65,27 +65,27 @@ public:
 };
 
 struct KillTestOptions {
-    QString childProgram;  // the built tests/kill_child program
-    QString scenario;      // its name in the child's table
+    QString childProgram;        // the built tests/kill_child program
+    QString scenario;            // its name in the child's table
     QStringList childArguments;  // extra arguments, e.g. "--torn-writes"
     QString preferencesFile;
     // Opens the real preference store on a file, to read what a kill left behind.
     std::function<std::unique_ptr<Preferences>(const QString& file)> openPreferences;
     int kills = 36;
     quint32 seed = 1;
-    int stepsPerRun = 5000;        // more than a run reaches before its kill
-    int maxAcksBeforeKill = 40;    // the kill waits for a random number of saves...
+    int stepsPerRun = 5000;           // more than a run reaches before its kill
+    int maxAcksBeforeKill = 40;       // the kill waits for a random number of saves...
     int maxDelayMicroseconds = 3000;  // ...and then a random delay
 };
 
 struct KillTestOutcome {
     int runs = 0;
-    int acks = 0;                 // completed saves reported, over all runs
-    int killedDuringSave = 0;     // a state was announced and not acknowledged
-    int newerStateOnDisk = 0;     // ...and the file already held it
+    int acks = 0;              // completed saves reported, over all runs
+    int killedDuringSave = 0;  // a state was announced and not acknowledged
+    int newerStateOnDisk = 0;  // ...and the file already held it
     int finishedBeforeKill = 0;
-    int strayFiles = 0;           // files other than the preferences file left behind
-    QStringList failures;         // one line per violated run
+    int strayFiles = 0;    // other files beside the preferences file after a last restart
+    QStringList failures;  // one line per violated run
     QByteArray finalState;
 };
 

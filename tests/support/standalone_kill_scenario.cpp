@@ -21,8 +21,9 @@ void requireAsWritten(const Json& stored, const Json& rewritten, const std::stri
 }
 
 const QStringList kNames = {
-    QStringLiteral("Ann"),           QStringLiteral("Zoë Ørsted"), QStringLiteral("Łukasz"),
-    QStringLiteral("O'Brien \"Bo\""), QStringLiteral("李雷"),        QStringLiteral("Siân 🎅"),
+    QStringLiteral("Ann"),    QStringLiteral("Zoë Ørsted"),
+    QStringLiteral("Łukasz"), QStringLiteral("O'Brien \"Bo\""),
+    QStringLiteral("李雷"),   QStringLiteral("Siân 🎅"),
 };
 
 class Burst {
@@ -42,8 +43,8 @@ public:
         const QString name = kNames.at(below(static_cast<int>(kNames.size())));
         return {.name = name + QLatin1Char(' ') + QString::number(below(1000)),
                 .email = maybe(QStringLiteral("guest%1@example.com").arg(below(100))),
-                .phone = maybe(QStringLiteral("(555) 555-%1").arg(below(10000), 4, 10,
-                                                                   QLatin1Char('0'))),
+                .phone = maybe(
+                    QStringLiteral("(555) 555-%1").arg(below(10000), 4, 10, QLatin1Char('0'))),
                 .groupSize = 1 + below(6),
                 .notes = maybe(QStringLiteral("line one\nline \"two\" ✓"))};
     }
