@@ -148,6 +148,15 @@ Json StandaloneEntry::toJson() const
     return o;
 }
 
+void StandaloneEntry::setGuest(StandaloneGuest guest)
+{
+    name = std::move(guest.name);
+    email = std::move(guest.email);
+    phone = std::move(guest.phone);
+    groupSize = guest.groupSize;
+    notes = std::move(guest.notes);
+}
+
 StandaloneEntry StandaloneEntry::fromJson(const Json& object, const QDateTime& readAt)
 {
     json::requireObject(object, "walk-in guest");
@@ -303,11 +312,7 @@ QCoro::Task<StandaloneEntry> StandaloneStore::add(StandaloneGuest guest)
     const QDateTime now = clock_.now();
     StandaloneEntry e;
     e.id = nextId(now);
-    e.name = std::move(guest.name);
-    e.email = std::move(guest.email);
-    e.phone = std::move(guest.phone);
-    e.groupSize = guest.groupSize;
-    e.notes = std::move(guest.notes);
+    e.setGuest(std::move(guest));
     e.createdAt = now;
     queue_.append(e);
     commitQueue();
@@ -316,37 +321,38 @@ QCoro::Task<StandaloneEntry> StandaloneStore::add(StandaloneGuest guest)
 
 QCoro::Task<> StandaloneStore::update(QString id, StandaloneGuest guest)
 {
-    StandaloneEntry* e = find(id);
-    if (!e) {
-        co_return;
+    if (StandaloneEntry* e = find(id)) {
+        e->setGuest(std::move(guest));
+        commitQueue();
     }
-    e->name = std::move(guest.name);
-    e->email = std::move(guest.email);
-    e->phone = std::move(guest.phone);
-    e->groupSize = guest.groupSize;
-    e->notes = std::move(guest.notes);
-    commitQueue();
+    co_return;
 }
 
 QCoro::Task<> StandaloneStore::advance(QString id)
 {
-    StandaloneEntry* e = find(id);
-    if (!e || e->status == StandaloneStatus::resolved) {
-        co_return;
-    }
-    e->status = e->status == StandaloneStatus::walkin ? StandaloneStatus::inProgress
-                                                      : StandaloneStatus::resolved;
-    commitQueue();
+    move(id, 1);
+    co_return;
 }
 
 QCoro::Task<> StandaloneStore::moveBack(QString id)
 {
+    move(id, -1);
+    co_return;
+}
+
+void StandaloneStore::move(const QString& id, int steps)
+{
     StandaloneEntry* e = find(id);
-    if (!e || e->status == StandaloneStatus::walkin) {
-        co_return;
+    if (!e) {
+        return;
     }
-    e->status = e->status == StandaloneStatus::resolved ? StandaloneStatus::inProgress
-                                                        : StandaloneStatus::walkin;
+    // One place along the lanes' order; past either end nothing changes.
+    const int to = static_cast<int>(e->status) + steps;
+    if (to < static_cast<int>(StandaloneStatus::walkin) ||
+        to > static_cast<int>(StandaloneStatus::resolved)) {
+        return;
+    }
+    e->status = static_cast<StandaloneStatus>(to);
     commitQueue();
 }
 

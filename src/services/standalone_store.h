@@ -54,6 +54,7 @@ struct StandaloneEntry {
     static StandaloneEntry fromJson(const Json& object, const QDateTime& readAt);
 
     StandaloneGuest guest() const { return {name, email, phone, groupSize, notes}; }
+    void setGuest(StandaloneGuest guest);
 
     bool operator==(const StandaloneEntry&) const = default;
 };
@@ -124,6 +125,7 @@ Q_SIGNALS:
 private:
     QString nextId(const QDateTime& now);
     StandaloneEntry* find(const QString& id);
+    void move(const QString& id, int steps);
     // Notifies, then writes the whole queue.
     void commitQueue();
     void readQueue(const QString& text, const QDateTime& readAt);

@@ -87,40 +87,34 @@ bool JsonFilePreferences::contains(const QString& key) const
     return values_.contains(key);
 }
 
-std::optional<QString> JsonFilePreferences::text(const QString& key) const
+template <class T>
+std::optional<T> JsonFilePreferences::typed(const QString& key, QMetaType::Type type) const
 {
     const QVariant v = values_.value(key);
-    if (v.typeId() != QMetaType::QString) {
+    if (v.typeId() != type) {
         return std::nullopt;
     }
-    return v.toString();
+    return v.value<T>();
+}
+
+std::optional<QString> JsonFilePreferences::text(const QString& key) const
+{
+    return typed<QString>(key, QMetaType::QString);
 }
 
 std::optional<bool> JsonFilePreferences::boolean(const QString& key) const
 {
-    const QVariant v = values_.value(key);
-    if (v.typeId() != QMetaType::Bool) {
-        return std::nullopt;
-    }
-    return v.toBool();
+    return typed<bool>(key, QMetaType::Bool);
 }
 
 std::optional<qint64> JsonFilePreferences::integer(const QString& key) const
 {
-    const QVariant v = values_.value(key);
-    if (v.typeId() != QMetaType::LongLong) {
-        return std::nullopt;
-    }
-    return v.toLongLong();
+    return typed<qint64>(key, QMetaType::LongLong);
 }
 
 std::optional<double> JsonFilePreferences::real(const QString& key) const
 {
-    const QVariant v = values_.value(key);
-    if (v.typeId() != QMetaType::Double) {
-        return std::nullopt;
-    }
-    return v.toDouble();
+    return typed<double>(key, QMetaType::Double);
 }
 
 bool JsonFilePreferences::write(const QString& key, QVariant value)

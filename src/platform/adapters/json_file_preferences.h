@@ -36,6 +36,9 @@ public:
     QString fileName() const { return path_; }
 
 private:
+    // The value under `key` when it is of that type.
+    template <class T>
+    std::optional<T> typed(const QString& key, QMetaType::Type type) const;
     bool write(const QString& key, QVariant value);
     // Puts every value held in memory into the file.
     bool persist() const;
