@@ -29,6 +29,10 @@ namespace json {
 // Parses UTF-8 JSON text; any syntax error becomes a JsonError.
 Json parse(std::string_view text);
 Json parse(const QByteArray& text);
+inline Json parse(const char* text)
+{
+    return parse(std::string_view(text));
+}
 
 // Serialises compactly as UTF-8, keeping key order.
 QByteArray dump(const Json& value);

@@ -17,16 +17,16 @@ namespace vorn {
 // a value of another type is simply not given.
 struct FoundBooking {
     qint64 id = 0;
-    QString code;
-    QString firstName;
-    QString lastName;
-    QString slotLabel;  // the booked time as the Core words it
+    QString code{};
+    QString firstName{};
+    QString lastName{};
+    QString slotLabel{};  // the booked time as the Core words it
     bool isLate = false;
-    QStringList matchedOn;  // "email", "phone"
+    QStringList matchedOn{};  // "email", "phone"
     // "check_in": waiting to be checked in; "return_to_queue": its registration
     // was cancelled, and checking it in restores it.
     QString action = QStringLiteral("check_in");
-    QString cancelReason;
+    QString cancelReason{};
 
     static FoundBooking fromJson(const Json& object);
 

@@ -10,12 +10,12 @@ namespace vorn {
 
 // One online booking found by a reservation lookup.
 struct BookingMatch {
-    QString confirmationCode;
-    QString firstName;
-    QString lastName;
-    std::optional<QString> status;
-    QString reservationDate;
-    QString startTime;
+    QString confirmationCode{};
+    QString firstName{};
+    QString lastName{};
+    std::optional<QString> status{};
+    QString reservationDate{};
+    QString startTime{};
 
     static BookingMatch fromJson(const Json& object);
 

@@ -25,13 +25,13 @@ CloudState cloudStateFromWire(const QString& text);
 // read leniently: a value of another type is simply not given.
 struct CloudStatus {
     CloudState state = CloudState::unknown;
-    QString message;
-    std::optional<QDateTime> lastSyncAt;  // stamps are UTC instants
-    std::optional<QDateTime> lastScheduleAt;
-    std::optional<QDateTime> offlineSince;
+    QString message{};
+    std::optional<QDateTime> lastSyncAt{};  // stamps are UTC instants
+    std::optional<QDateTime> lastScheduleAt{};
+    std::optional<QDateTime> offlineSince{};
     qint64 failures = 0;
-    std::optional<QString> lastError;
-    std::optional<QDateTime> checkedAt;
+    std::optional<QString> lastError{};
+    std::optional<QDateTime> checkedAt{};
 
     // None unless `value` is an object whose "state" is text.
     static std::optional<CloudStatus> fromJson(const Json& value);

@@ -9,7 +9,7 @@ namespace vorn {
 
 // One line of what a customer bought online in advance.
 struct PreBookItem {
-    QString title;
+    QString title{};
     double price = 0;  // read leniently, as catalog prices are
     bool isAddon = false;
     qint64 quantity = 1;  // any JSON number, truncated
@@ -24,7 +24,7 @@ struct PreBookItem {
 struct PreBookOrder {
     qint64 orderStatus = 0;  // any JSON number, truncated
     double total = 0;
-    QList<PreBookItem> packages;
+    QList<PreBookItem> packages{};
 
     static PreBookOrder fromJson(const Json& object);
 

@@ -11,10 +11,13 @@
 
 namespace vorn {
 
+// Records give every member an initialiser, so that code building one (Local
+// Mode, tests) can name only the members it sets in a designated initialiser.
+
 // A package or add-on booked for a visit.
 struct AddedPackage {
-    QString label;  // never empty in an entry kept by listFrom
-    std::optional<QString> includes;
+    QString label{};  // never empty in an entry kept by listFrom
+    std::optional<QString> includes{};
 
     static AddedPackage fromJson(const Json& object);
     // Not a list gives an empty list; elements that are not objects are skipped,
@@ -26,7 +29,7 @@ struct AddedPackage {
 
 // A discount applied to a visit.
 struct Saving {
-    std::optional<QString> code;  // the promo code that produced it
+    std::optional<QString> code{};  // the promo code that produced it
 
     static Saving fromJson(const Json& object);
     // Not a list gives an empty list; elements that are not objects are skipped.
@@ -42,10 +45,10 @@ QStringList promoCodesFrom(const std::optional<QString>& promoCode, const QList<
 // The booking-type marker the Core attaches to registrations and reservations.
 struct StationMarkerPayload {
     QString bookingType = QStringLiteral("standard");
-    std::optional<QString> typeLabel;
-    std::optional<QString> packageName;
-    std::optional<QString> fill;    // hexadecimal colour text
-    std::optional<QString> border;  // hexadecimal colour text
+    std::optional<QString> typeLabel{};
+    std::optional<QString> packageName{};
+    std::optional<QString> fill{};    // hexadecimal colour text
+    std::optional<QString> border{};  // hexadecimal colour text
 
     static StationMarkerPayload fromJson(const Json& object);
     // The marker under `key` when its value is an object; none for anything else.
@@ -63,39 +66,39 @@ using StructuredNotes = QList<std::pair<QString, QString>>;
 // One customer's (one family's) visit as the Core sends it.
 struct Registration {
     qint64 id = 0;
-    std::optional<QString> syncId;
-    std::optional<QString> code;
-    QString firstName;
-    QString lastName;
-    std::optional<QString> email;
-    std::optional<QString> phone;
-    std::optional<QString> childName;
-    std::optional<QString> postalCode;
-    std::optional<QString> streetAddress;
-    std::optional<QString> dateOfBirth;
-    std::optional<QString> ageRange;
+    std::optional<QString> syncId{};
+    std::optional<QString> code{};
+    QString firstName{};
+    QString lastName{};
+    std::optional<QString> email{};
+    std::optional<QString> phone{};
+    std::optional<QString> childName{};
+    std::optional<QString> postalCode{};
+    std::optional<QString> streetAddress{};
+    std::optional<QString> dateOfBirth{};
+    std::optional<QString> ageRange{};
     qint64 groupSize = 1;
-    std::optional<QString> optins;  // a JSON object of opt-in key → bool, as text
-    std::optional<QString> notes;
-    std::optional<QString> orderText;
-    std::optional<QString> promoCode;
-    std::optional<QString> petType;
-    std::optional<QString> petBreed;
+    std::optional<QString> optins{};  // a JSON object of opt-in key → bool, as text
+    std::optional<QString> notes{};
+    std::optional<QString> orderText{};
+    std::optional<QString> promoCode{};
+    std::optional<QString> petType{};
+    std::optional<QString> petBreed{};
     QString status = QStringLiteral("registered");
-    std::optional<QString> reservationTime;
+    std::optional<QString> reservationTime{};
     bool isLate = false;
     qint64 sortOrder = 0;
     bool isRetake = false;
-    QString createdAt;
-    std::optional<QString> statusDisplay;
-    std::optional<StructuredNotes> structuredNotes;
+    QString createdAt{};
+    std::optional<QString> statusDisplay{};
+    std::optional<StructuredNotes> structuredNotes{};
     // Exactly false: waiting at the current station; true or none: started.
-    std::optional<bool> isQueueActive;
-    std::optional<StationMarkerPayload> stationMarker;
-    QList<AddedPackage> addedPackages;
-    std::optional<QString> bookingTable;
-    QList<Saving> savings;
-    std::optional<double> amountPrepaid;
+    std::optional<bool> isQueueActive{};
+    std::optional<StationMarkerPayload> stationMarker{};
+    QList<AddedPackage> addedPackages{};
+    std::optional<QString> bookingTable{};
+    QList<Saving> savings{};
+    std::optional<double> amountPrepaid{};
 
     // Throws JsonError when "id" is missing or not an integer, or when any key it
     // knows has the wrong JSON type.

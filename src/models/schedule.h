@@ -14,20 +14,20 @@ class Clock;
 // confirmation code) or a local one (a registration of this event holding a
 // reservation time, whose progress is the registration's status).
 struct SlotReservation {
-    std::optional<QString> confirmationCode;
-    QString customerFirstName;
-    QString customerLastName;
+    std::optional<QString> confirmationCode{};
+    QString customerFirstName{};
+    QString customerLastName{};
     qint64 partySize = 1;
     bool isLocal = false;
-    std::optional<QString> status;  // a local reservation's registration status
-    std::optional<qint64> localId;  // a local reservation's registration id
+    std::optional<QString> status{};  // a local reservation's registration status
+    std::optional<qint64> localId{};  // a local reservation's registration id
     bool isLate = false;
-    std::optional<StationMarkerPayload> stationMarker;
-    std::optional<QString> orderText;
-    std::optional<QString> bookingTable;
-    QList<AddedPackage> addedPackages;
-    std::optional<QString> promoCode;
-    QList<Saving> savings;
+    std::optional<StationMarkerPayload> stationMarker{};
+    std::optional<QString> orderText{};
+    std::optional<QString> bookingTable{};
+    QList<AddedPackage> addedPackages{};
+    std::optional<QString> promoCode{};
+    QList<Saving> savings{};
 
     static SlotReservation fromJson(const Json& object);
 
@@ -46,11 +46,11 @@ struct SlotReservation {
 // One slot of the day.
 struct TimeSlot {
     qint64 slotId = 0;
-    std::optional<qint64> serviceId;
-    QString startTime;  // "H:MM" or "HH:MM", 24-hour clock
+    std::optional<qint64> serviceId{};
+    QString startTime{};  // "H:MM" or "HH:MM", 24-hour clock
     qint64 capacity = 0;
     qint64 bookedCount = 0;
-    QList<SlotReservation> reservations;
+    QList<SlotReservation> reservations{};
 
     static TimeSlot fromJson(const Json& object);
 
@@ -68,8 +68,8 @@ struct TimeSlot {
 
 // One service the day's slots belong to.
 struct ScheduleBlock {
-    std::optional<qint64> serviceId;
-    std::optional<QString> serviceName;
+    std::optional<qint64> serviceId{};
+    std::optional<QString> serviceName{};
 
     static ScheduleBlock fromJson(const Json& object);
 
@@ -80,8 +80,8 @@ struct ScheduleBlock {
 // any JSON number, truncated.
 struct ScheduleData {
     bool hasSchedule = false;
-    QList<ScheduleBlock> blocks;
-    QList<TimeSlot> timeSlots;
+    QList<ScheduleBlock> blocks{};
+    QList<TimeSlot> timeSlots{};
 
     static ScheduleData fromJson(const Json& object);
 
