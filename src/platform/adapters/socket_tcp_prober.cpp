@@ -3,6 +3,7 @@
 #include <QCoroSignal>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkInterface>
 #include <QSocketNotifier>
 
 #include <arpa/inet.h>
@@ -84,7 +85,11 @@ int startConnect(int fd, const QHostAddress& address, quint16 port)
         const Q_IPV6ADDR bytes = address.toIPv6Address();
         static_assert(sizeof(bytes) == sizeof(in6->sin6_addr));
         std::memcpy(&in6->sin6_addr, &bytes, sizeof(bytes));
-        in6->sin6_scope_id = address.scopeId().toUInt();
+        // A link-local address names its interface as a number or by name.
+        bool numeric = false;
+        const uint scope = address.scopeId().toUInt(&numeric);
+        in6->sin6_scope_id =
+            numeric ? scope : QNetworkInterface::interfaceIndexFromName(address.scopeId());
         length = sizeof(sockaddr_in6);
     } else {
         auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
