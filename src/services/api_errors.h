@@ -1,17 +1,12 @@
 #pragma once
 
+#include "services/network_util.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 namespace vorn {
-
-// A request that could not be sent or answered: no route, refused, aborted, or
-// cut off before a status arrived.
-class TransportError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The caller's time limit passed before the answer came; the request was aborted.
 class TimeoutError : public TransportError {

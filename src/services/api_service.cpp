@@ -14,11 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool isSuccess(int status)
-{
-    return status >= 200 && status <= 299;
-}
-
 QString idPath(qint64 id, const char* suffix = "")
 {
     return QStringLiteral("/api/registrations/") + QString::number(id) +
@@ -145,10 +140,7 @@ QCoro::Task<HttpResponse> ApiService::request(QByteArray method, QString path,
                QString::fromLatin1(QUrl::toPercentEncoding(query[i].first)) + u'=' +
                QString::fromLatin1(QUrl::toPercentEncoding(query[i].second));
     }
-    QNetworkRequest req{QUrl(url, QUrl::StrictMode)};
-    // The token goes to the Core's own origin only.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkRequest req = freshRequest(QUrl(url, QUrl::StrictMode));
     if (token_) {
         req.setRawHeader("X-Device-Token", token_->toUtf8());
     }
@@ -546,7 +538,7 @@ QCoro::Task<Json> ApiService::sendPersonNotification(QString kind, qint64 minute
 
 QCoro::Task<QString> ApiService::pair(QString code, QString name)
 {
-    QNetworkRequest req{QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode)};
+    QNetworkRequest req = freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::ManualRedirectPolicy);
@@ -566,7 +558,8 @@ QCoro::Task<QString> ApiService::pair(QString code, QString name)
 QCoro::Task<bool> ApiService::verifyStationPIN(QString pin)
 {
     try {
-        QNetworkRequest req{QUrl(baseUrl_ + QStringLiteral("/api/device/pin"), QUrl::StrictMode)};
+        QNetworkRequest req =
+            freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/device/pin"), QUrl::StrictMode));
         req.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

@@ -1,5 +1,7 @@
 #include "services/http_client.h"
 
+#include "services/network_util.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -61,7 +63,6 @@ QNetworkAccessManager& Http::manager()
 
 QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method, QByteArray body)
 {
-    request.setRawHeader("Connection", "close");
     QNetworkReply* reply = body.isNull() && method != "POST" && method != "PUT"
                                ? manager().sendCustomRequest(request, method)
                                : manager().sendCustomRequest(request, method, body);
@@ -73,12 +74,12 @@ QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method,
 
     co_await qCoro(reply).waitForFinished();
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError) {
+    const std::optional<int> status = answerStatus(*reply);
+    if (!status) {
         throw TransportError(reply->errorString().toStdString());
     }
     HttpResponse response;
-    response.status = status.toInt();
+    response.status = *status;
     response.body = reply->readAll();
     response.headers = reply->rawHeaderPairs();
     co_return response;

@@ -53,8 +53,9 @@ class Http {
 public:
     static QNetworkAccessManager& manager();
 
-    // Sends the request and waits for the whole answer. Any answer with a status
-    // is returned, whatever the status; no answer at all throws TransportError.
+    // Sends the request (made with freshRequest) and waits for the whole answer.
+    // Any answer with a status is returned, whatever the status; no complete
+    // answer throws TransportError.
     static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
                                           QByteArray body = {});
 };
