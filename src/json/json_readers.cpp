@@ -3,18 +3,15 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace vorn::json {
 
-namespace {
-
-[[noreturn]] void wrongType(std::string_view key, const char* expected)
+void wrongType(std::string_view key, const char* expected)
 {
     throw JsonError("key \"" + std::string(key) + "\" is not " + expected);
 }
-
-}  // namespace
 
 Json parse(std::string_view text)
 {
@@ -67,33 +64,96 @@ const Json* given(const Json& object, std::string_view key)
     return &*it;
 }
 
+QString textValue(const Json& value, std::string_view key)
+{
+    if (!value.is_string()) {
+        wrongType(key, "a text");
+    }
+    return toQString(value.get_ref<const std::string&>());
+}
+
+bool boolValue(const Json& value, std::string_view key)
+{
+    if (!value.is_boolean()) {
+        wrongType(key, "a bool");
+    }
+    return value.get<bool>();
+}
+
+qint64 intValue(const Json& value, std::string_view key)
+{
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
+            wrongType(key, "an integer in range");
+        }
+        return static_cast<qint64>(u);
+    }
+    if (!value.is_number_integer()) {
+        wrongType(key, "an integer");
+    }
+    return value.get<qint64>();
+}
+
+std::optional<qint64> truncatedNumber(const Json& value)
+{
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        // Out-of-range reals (and NaN, which JSON cannot carry) have no integer.
+        if (!(d >= -9.2e18 && d <= 9.2e18)) {
+            return std::nullopt;
+        }
+        return static_cast<qint64>(d);
+    }
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<qint64>(u);
+    }
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    return std::nullopt;
+}
+
+qint64 truncatedValue(const Json& value, std::string_view key)
+{
+    if (!value.is_number()) {
+        wrongType(key, "a number");
+    }
+    const auto number = truncatedNumber(value);
+    if (!number) {
+        wrongType(key, "a number in range");
+    }
+    return *number;
+}
+
+double realValue(const Json& value, std::string_view key)
+{
+    if (!value.is_number()) {
+        wrongType(key, "a number");
+    }
+    return value.get<double>();
+}
+
 std::optional<QString> optText(const Json& object, std::string_view key)
 {
     const Json* v = given(object, key);
-    if (!v) {
-        return std::nullopt;
-    }
-    if (!v->is_string()) {
-        wrongType(key, "a text");
-    }
-    return toQString(v->get_ref<const std::string&>());
+    return v ? std::optional(textValue(*v, key)) : std::nullopt;
 }
 
 QString textOr(const Json& object, std::string_view key, const QString& fallback)
 {
-    return optText(object, key).value_or(fallback);
+    const Json* v = given(object, key);
+    return v ? textValue(*v, key) : fallback;
 }
 
 std::optional<bool> optBool(const Json& object, std::string_view key)
 {
     const Json* v = given(object, key);
-    if (!v) {
-        return std::nullopt;
-    }
-    if (!v->is_boolean()) {
-        wrongType(key, "a bool");
-    }
-    return v->get<bool>();
+    return v ? std::optional(boolValue(*v, key)) : std::nullopt;
 }
 
 bool boolOr(const Json& object, std::string_view key, bool fallback)
@@ -104,20 +164,7 @@ bool boolOr(const Json& object, std::string_view key, bool fallback)
 std::optional<qint64> optInt(const Json& object, std::string_view key)
 {
     const Json* v = given(object, key);
-    if (!v) {
-        return std::nullopt;
-    }
-    if (v->is_number_unsigned()) {
-        const auto u = v->get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-            wrongType(key, "an integer in range");
-        }
-        return static_cast<qint64>(u);
-    }
-    if (!v->is_number_integer()) {
-        wrongType(key, "an integer");
-    }
-    return v->get<qint64>();
+    return v ? std::optional(intValue(*v, key)) : std::nullopt;
 }
 
 qint64 intOr(const Json& object, std::string_view key, qint64 fallback)
@@ -125,11 +172,20 @@ qint64 intOr(const Json& object, std::string_view key, qint64 fallback)
     return optInt(object, key).value_or(fallback);
 }
 
+namespace {
+
+[[noreturn]] void missing(std::string_view key)
+{
+    throw JsonError("key \"" + std::string(key) + "\" is missing");
+}
+
+}  // namespace
+
 qint64 requiredInt(const Json& object, std::string_view key)
 {
     const auto value = optInt(object, key);
     if (!value) {
-        throw JsonError("key \"" + std::string(key) + "\" is missing");
+        missing(key);
     }
     return *value;
 }
@@ -137,18 +193,7 @@ qint64 requiredInt(const Json& object, std::string_view key)
 std::optional<qint64> optTruncated(const Json& object, std::string_view key)
 {
     const Json* v = given(object, key);
-    if (!v) {
-        return std::nullopt;
-    }
-    if (v->is_number_float()) {
-        const double d = std::trunc(v->get<double>());
-        // Out-of-range reals (and NaN, which JSON cannot carry) have no integer.
-        if (!(d >= -9.2e18 && d <= 9.2e18)) {
-            wrongType(key, "a number in range");
-        }
-        return static_cast<qint64>(d);
-    }
-    return optInt(object, key);
+    return v ? std::optional(truncatedValue(*v, key)) : std::nullopt;
 }
 
 qint64 truncatedOr(const Json& object, std::string_view key, qint64 fallback)
@@ -156,16 +201,27 @@ qint64 truncatedOr(const Json& object, std::string_view key, qint64 fallback)
     return optTruncated(object, key).value_or(fallback);
 }
 
+qint64 requiredTruncated(const Json& object, std::string_view key)
+{
+    const auto value = optTruncated(object, key);
+    if (!value) {
+        missing(key);
+    }
+    return *value;
+}
+
 std::optional<double> optReal(const Json& object, std::string_view key)
 {
     const Json* v = given(object, key);
-    if (!v) {
+    return v ? std::optional(realValue(*v, key)) : std::nullopt;
+}
+
+std::optional<QString> textIfText(const Json* value)
+{
+    if (!value || !value->is_string()) {
         return std::nullopt;
     }
-    if (!v->is_number()) {
-        wrongType(key, "a number");
-    }
-    return v->get<double>();
+    return toQString(value->get_ref<const std::string&>());
 }
 
 const Json* optObject(const Json& object, std::string_view key)
@@ -225,9 +281,9 @@ QDateTime parseStamp(const QString& text)
     return stamp.toUTC();
 }
 
-std::optional<QDateTime> optStamp(const Json& object, std::string_view key)
+std::optional<QDateTime> stampIfText(const Json* value)
 {
-    const auto text = optText(object, key);
+    const auto text = textIfText(value);
     if (!text) {
         return std::nullopt;
     }
@@ -236,6 +292,15 @@ std::optional<QDateTime> optStamp(const Json& object, std::string_view key)
         return std::nullopt;
     }
     return stamp;
+}
+
+std::optional<QDateTime> optStamp(const Json& object, std::string_view key)
+{
+    const Json* v = given(object, key);
+    if (v && !v->is_string()) {
+        wrongType(key, "a text");
+    }
+    return stampIfText(v);
 }
 
 }  // namespace vorn::json

@@ -29,12 +29,30 @@ namespace json {
 // Parses UTF-8 JSON text; any syntax error becomes a JsonError.
 Json parse(std::string_view text);
 Json parse(const QByteArray& text);
+inline Json parse(const char* text)
+{
+    return parse(std::string_view(text));
+}
 
 // Serialises compactly as UTF-8, keeping key order.
 QByteArray dump(const Json& value);
 
 QString toQString(const std::string& text);
 std::string toStd(const QString& text);
+
+// Readers of one value that is present and not null; `key` only names it in the
+// error. Records decoded in one pass over their members use these directly.
+QString textValue(const Json& value, std::string_view key);
+bool boolValue(const Json& value, std::string_view key);
+qint64 intValue(const Json& value, std::string_view key);
+qint64 truncatedValue(const Json& value, std::string_view key);
+double realValue(const Json& value, std::string_view key);
+
+// Lenient readers for records that take what they can and never fail: none (or
+// "") for a value of any other type.
+std::optional<qint64> truncatedNumber(const Json& value);  // none when out of range
+std::optional<QString> textIfText(const Json* value);
+std::optional<QDateTime> stampIfText(const Json* value);
 
 // Throws unless the value is a JSON object; `what` names the record in the message.
 const Json& requireObject(const Json& value, std::string_view what);
@@ -56,6 +74,7 @@ qint64 requiredInt(const Json& object, std::string_view key);
 // Any JSON number, truncated toward zero.
 std::optional<qint64> optTruncated(const Json& object, std::string_view key);
 qint64 truncatedOr(const Json& object, std::string_view key, qint64 fallback);
+qint64 requiredTruncated(const Json& object, std::string_view key);
 
 // Any JSON number, as a real.
 std::optional<double> optReal(const Json& object, std::string_view key);
@@ -70,6 +89,12 @@ const Json* objectOrNull(const Json& object, std::string_view key);
 // gives an empty result.
 QList<const Json*> objectsIn(const Json* value);
 
+// The list under `key`, every element an object read by `read`, in order. Absent
+// or null gives an empty list; anything but a list, or an element that is not an
+// object, is an error.
+template <class T, class Read>
+QList<T> listOf(const Json& object, std::string_view key, Read read);
+
 // A number as is; a text holding a decimal number as that number; anything else 0.
 double asDouble(const Json& value);
 
@@ -79,6 +104,29 @@ std::optional<QDateTime> optStamp(const Json& object, std::string_view key);
 
 // Parses an ISO-8601 stamp text into a UTC instant; invalid QDateTime on failure.
 QDateTime parseStamp(const QString& text);
+
+[[noreturn]] void wrongType(std::string_view key, const char* expected);
+
+template <class T, class Read>
+QList<T> listOf(const Json& object, std::string_view key, Read read)
+{
+    QList<T> out;
+    const Json* list = given(object, key);
+    if (!list) {
+        return out;
+    }
+    if (!list->is_array()) {
+        wrongType(key, "a list");
+    }
+    out.reserve(static_cast<qsizetype>(list->size()));
+    for (const Json& element : *list) {
+        if (!element.is_object()) {
+            wrongType(key, "a list of objects");
+        }
+        out.append(read(element));
+    }
+    return out;
+}
 
 }  // namespace json
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "services/local_overrides.h"
 #include "services/station_config.h"
 #include "services/timings.h"
+#include "services/watchdog_client.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -21,8 +22,6 @@ class QTimer;
 namespace vorn {
 
 class ApiService;
-
-enum class CoreFailureCause { coreDown, hostDown, unknown };
 
 // The one shared application state: what every screen shows and may change.
 // Screens read the getters and change things only through the operations; every

@@ -1,4 +1,5 @@
 #include "json/json_readers.h"
+#include "json/field_table.h"
 
 #include <gtest/gtest.h>
 
@@ -106,3 +107,64 @@ TEST(JsonReaders, ParseErrorsAreJsonErrors)
 }
 
 }  // namespace
+
+namespace vorn::json {
+namespace {
+
+TEST(JsonReaders, ListOfIsStrictAboutShape)
+{
+    const auto read = [](const Json& o) { return intOr(o, "n", 0); };
+    EXPECT_EQ(listOf<qint64>(obj(R"({"l": [{"n": 1}, {"n": 2}]})"), "l", read),
+              QList<qint64>({1, 2}));
+    EXPECT_TRUE(listOf<qint64>(obj(R"({"l": null})"), "l", read).isEmpty());
+    EXPECT_TRUE(listOf<qint64>(obj(R"({})"), "l", read).isEmpty());
+    EXPECT_THROW(listOf<qint64>(obj(R"({"l": {"n": 1}})"), "l", read), JsonError);
+    EXPECT_THROW(listOf<qint64>(obj(R"({"l": [{"n": 1}, null]})"), "l", read), JsonError);
+    EXPECT_THROW(listOf<qint64>(obj(R"({"l": [{"n": "1"}]})"), "l", read), JsonError);
+}
+
+TEST(JsonReaders, LenientReadersNeverThrow)
+{
+    const Json o = obj(R"({"t": "x", "n": 5, "f": -2.7, "big": 1e19, "u": 18446744073709551615,
+                          "s": "2026-12-16T10:00:00+02:00", "bad": "soon"})");
+    EXPECT_EQ(textIfText(given(o, "t")), "x");
+    EXPECT_FALSE(textIfText(given(o, "n")));
+    EXPECT_FALSE(textIfText(nullptr));
+    EXPECT_EQ(truncatedNumber(o["n"]), 5);
+    EXPECT_EQ(truncatedNumber(o["f"]), -2);
+    EXPECT_FALSE(truncatedNumber(o["big"]));
+    EXPECT_FALSE(truncatedNumber(o["u"]));
+    EXPECT_FALSE(truncatedNumber(o["t"]));
+    EXPECT_EQ(stampIfText(given(o, "s")), QDateTime(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC));
+    EXPECT_FALSE(stampIfText(given(o, "bad")));
+    EXPECT_FALSE(stampIfText(given(o, "n")));
+    EXPECT_EQ(requiredTruncated(o, "f"), -2);
+    EXPECT_THROW(requiredTruncated(o, "missing"), JsonError);
+}
+
+struct Sample {
+    QString name = QStringLiteral("default");
+    std::optional<bool> flag;
+    qint64 count = 1;
+};
+
+TEST(FieldTable, OnePassSkipsNullsAndUnknownKeys)
+{
+    const FieldTable<Sample> table = {
+        {"name", field::text<&Sample::name>},
+        {"flag", field::flag<&Sample::flag>},
+        {"count", field::integer<&Sample::count>},
+        {"checked", field::checked<&textValue>},
+    };
+    Sample s;
+    table.read(s,
+               obj(R"({"name": null, "flag": false, "count": 3, "other": [1], "checked": "x"})"));
+    EXPECT_EQ(s.name, "default");
+    EXPECT_EQ(s.flag, false);
+    EXPECT_EQ(s.count, 3);
+    EXPECT_THROW(table.read(s, obj(R"({"count": 3.5})")), JsonError);
+    EXPECT_THROW(table.read(s, obj(R"({"checked": 1})")), JsonError);
+}
+
+}  // namespace
+}  // namespace vorn::json

@@ -68,8 +68,8 @@ TEST(ServerTheme, EmptyObjectIsTheGenericTheme)
 
 TEST(ServerTheme, PaletteKeysFallBackToBuiltIns)
 {
-    const ServerTheme t = ServerTheme::fromJson(
-        obj(R"({"dark": {"bg": "#000", "accent": "not a colour", "text": null,
+    const ServerTheme t =
+        ServerTheme::fromJson(obj(R"({"dark": {"bg": "#000", "accent": "not a colour", "text": null,
                          "accentSecondary": "#123456", "icon": "#fff"}})"));
     EXPECT_EQ(t.dark.bg, QColor(0, 0, 0));
     EXPECT_EQ(t.dark.accent, ThemePalette::builtIn(true).accent);
@@ -79,11 +79,10 @@ TEST(ServerTheme, PaletteKeysFallBackToBuiltIns)
 
 TEST(ServerTheme, WrongTypesMakeTheThemeUnreadable)
 {
-    for (const char* doc :
-         {R"({"id": 3})", R"({"alwaysDark": "yes"})", R"({"appearanceMode": 1})",
-          R"({"light": "#fff"})", R"({"dark": {"bg": 1}})", R"({"idleCopy": []})",
-          R"({"idleCopy": {"camera": {"title": 5}}})", R"({"hasLogo": 1})",
-          R"({"light": {"icon": false}})"}) {
+    for (const char* doc : {R"({"id": 3})", R"({"alwaysDark": "yes"})", R"({"appearanceMode": 1})",
+                            R"({"light": "#fff"})", R"({"dark": {"bg": 1}})", R"({"idleCopy": []})",
+                            R"({"idleCopy": {"camera": {"title": 5}}})", R"({"hasLogo": 1})",
+                            R"({"light": {"icon": false}})"}) {
         EXPECT_THROW(ServerTheme::fromJson(obj(doc)), JsonError) << doc;
     }
     EXPECT_THROW(ServerTheme::fromJson(Json::array()), JsonError);
@@ -91,8 +90,8 @@ TEST(ServerTheme, WrongTypesMakeTheThemeUnreadable)
 
 TEST(ServerTheme, ResolveFollowsModeAndAlwaysDark)
 {
-    ServerTheme t = ServerTheme::fromJson(
-        obj(R"({"light": {"bg": "#111111"}, "dark": {"bg": "#222222"}})"));
+    ServerTheme t =
+        ServerTheme::fromJson(obj(R"({"light": {"bg": "#111111"}, "dark": {"bg": "#222222"}})"));
     EXPECT_EQ(t.resolve(true).bg, QColor(0x22, 0x22, 0x22));
     EXPECT_EQ(t.resolve(false).bg, QColor(0x11, 0x11, 0x11));
     t.appearanceMode = QStringLiteral("light");
@@ -106,8 +105,8 @@ TEST(ServerTheme, ResolveFollowsModeAndAlwaysDark)
 
 TEST(ServerTheme, IdleCopy)
 {
-    const ServerTheme t = ServerTheme::fromJson(
-        obj(R"({"idleCopy": {"camera": {"title": "Smile"}, "host": 3}})"));
+    const ServerTheme t =
+        ServerTheme::fromJson(obj(R"({"idleCopy": {"camera": {"title": "Smile"}, "host": 3}})"));
     EXPECT_EQ(t.idleCopyFor(QStringLiteral("camera")).title, "Smile");
     EXPECT_EQ(t.idleCopyFor(QStringLiteral("camera")).subtitle, "Waiting...");
     const IdleCopy fallback = t.idleCopyFor(QStringLiteral("host"));

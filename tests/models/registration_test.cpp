@@ -1,0 +1,283 @@
+#include "models/registration.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+Json obj(std::string_view text)
+{
+    return json::parse(text);
+}
+
+Registration reg(std::string_view text)
+{
+    return Registration::fromJson(obj(text));
+}
+
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TEST(Registration, OnlyIdTakesEveryDefault)
+{
+    const Registration r = reg(R"({"id": 7})");
+    EXPECT_EQ(r.id, 7);
+    EXPECT_EQ(r.status, "registered");
+    EXPECT_EQ(r.groupSize, 1);
+    EXPECT_EQ(r.firstName, "");
+    EXPECT_EQ(r.lastName, "");
+    EXPECT_FALSE(r.isLate);
+    EXPECT_FALSE(r.isRetake);
+    EXPECT_EQ(r.sortOrder, 0);
+    EXPECT_FALSE(r.stationMarker);
+    EXPECT_FALSE(r.isQueueActive);  // absent: counts as started, not as false
+    EXPECT_FALSE(r.code);
+    EXPECT_FALSE(r.amountPrepaid);
+    EXPECT_TRUE(r.addedPackages.isEmpty());
+    EXPECT_TRUE(r.savings.isEmpty());
+    EXPECT_EQ(r.createdDate(), "");
+    EXPECT_EQ(r.fullName(), " ");
+    EXPECT_FALSE(r.hasPromo());
+}
+
+TEST(Registration, NullMeansNotGivenForEveryKey)
+{
+    const Registration r = reg(R"({"id": 7, "sync_id": null, "code": null, "first_name": null,
+        "group_size": null, "status": null, "is_late": null, "sort_order": null,
+        "created_at": null, "structured_notes": null, "is_queue_active": null,
+        "station_marker": null, "added_packages": null, "savings": null,
+        "amount_prepaid": null, "event_id": null, "optin": null, "child_age": null})");
+    EXPECT_EQ(r, reg(R"({"id": 7})"));
+}
+
+TEST(Registration, ReadsEveryField)
+{
+    const Registration r = reg(R"({
+        "id": 42, "sync_id": "bk_981", "code": "A-1042", "first_name": "Élodie",
+        "last_name": "Nguyễn", "email": "elodie@example.org", "phone": "(555) 010-4477",
+        "child_name": "Zoë 🎄", "postal_code": "H2X 1Y4", "street_address": "12 Rue Sainte",
+        "date_of_birth": "2019-04-02", "age_range": "3-5", "group_size": 4,
+        "optins": "{\"marketing\":true}", "notes": "twins", "order_text": "Gold x1",
+        "promo_code": "JOY", "pet_type": "dog", "pet_breed": "corgi", "status": "checked_in",
+        "reservation_time": "14:05", "is_late": true, "sort_order": -3, "is_retake": true,
+        "created_at": "2026-12-16T09:41:00Z", "status_display": "With the elf",
+        "structured_notes": {"Wish": "a red bike", "Allergy": "none"},
+        "is_queue_active": false,
+        "station_marker": {"booking_type": "vip", "type_label": "VIP+", "package_name": "Gold",
+                           "fill": "#FFD700", "border": "#B8860B", "label": "x"},
+        "added_packages": [{"label": "Gold", "includes": "3 prints", "qty": 1}],
+        "booking_table": "T4", "savings": [{"code": "XMAS", "amount": "5.00", "label": "5 off"}],
+        "amount_prepaid": 25,
+        "event_id": 3, "source_type": 1, "child_wishlist": "bike", "child_age": "4",
+        "elf_name": "Pip", "custom_fields": "{}", "current_station": "elf",
+        "fastpass_status": "none", "updated_at": "2026-12-16T09:45:00Z", "optin": true,
+        "fastpass": false, "email_uploaded": false, "userdata_uploaded": true,
+        "text_uploaded": false, "data_declined": false, "not_a_known_key": [1, 2]
+    })");
+    EXPECT_EQ(r.id, 42);
+    EXPECT_EQ(r.syncId, "bk_981");
+    EXPECT_EQ(r.code, "A-1042");
+    EXPECT_EQ(r.fullName(), q("Élodie Nguyễn"));
+    EXPECT_EQ(r.childName, q("Zoë 🎄"));
+    EXPECT_EQ(r.groupSize, 4);
+    EXPECT_EQ(r.optins, R"({"marketing":true})");
+    EXPECT_EQ(r.status, "checked_in");
+    EXPECT_EQ(r.statusText(), "With the elf");
+    EXPECT_EQ(r.reservationTime, "14:05");
+    EXPECT_TRUE(r.isLate);
+    EXPECT_EQ(r.sortOrder, -3);
+    EXPECT_TRUE(r.isRetake);
+    EXPECT_EQ(r.createdDate(), "2026-12-16");
+    const StructuredNotes notes = {{"Wish", "a red bike"}, {"Allergy", "none"}};
+    EXPECT_EQ(r.structuredNotes, notes);  // in the order sent
+    EXPECT_EQ(r.isQueueActive, false);
+    ASSERT_TRUE(r.stationMarker);
+    EXPECT_TRUE(r.stationMarker->isVip());
+    EXPECT_EQ(r.stationMarker->typeLabel, "VIP+");
+    EXPECT_EQ(r.stationMarker->border, "#B8860B");
+    ASSERT_EQ(r.addedPackages.size(), 1);
+    EXPECT_EQ(r.addedPackages[0].includes, "3 prints");
+    EXPECT_EQ(r.bookingTable, "T4");
+    EXPECT_EQ(r.promoCodes(), QStringList({"JOY", "XMAS"}));
+    EXPECT_EQ(r.amountPrepaid, 25.0);
+}
+
+TEST(Registration, WrongTypeMakesTheRecordUnreadable)
+{
+    const std::vector<const char*> cases = {
+        R"([])",
+        R"({})",
+        R"({"id": "7"})",
+        R"({"id": 7.0})",
+        R"({"id": 7, "first_name": 5})",
+        R"({"id": 7, "email": false})",
+        R"({"id": 7, "status": ["registered"]})",
+        R"({"id": 7, "group_size": 2.5})",
+        R"({"id": 7, "group_size": 2.0})",
+        R"({"id": 7, "group_size": "2"})",
+        R"({"id": 7, "sort_order": 1e2})",
+        R"({"id": 7, "is_late": "true"})",
+        R"({"id": 7, "is_queue_active": 1})",
+        R"({"id": 7, "created_at": 20261216})",
+        R"({"id": 7, "amount_prepaid": "12.50"})",
+        R"({"id": 7, "structured_notes": {"Wish": "bike", "Age": 4}})",
+        R"({"id": 7, "structured_notes": {"Wish": null}})",
+        R"({"id": 7, "structured_notes": ["bike"]})",
+        R"({"id": 7, "station_marker": {"booking_type": 1}})",
+        R"({"id": 7, "station_marker": {"label": true}})",
+        R"({"id": 7, "added_packages": [{"name": 5}]})",
+        R"({"id": 7, "added_packages": [{"label": "Gold", "qty": "1"}]})",
+        R"({"id": 7, "savings": [{"code": 5}]})",
+        R"({"id": 7, "savings": [{"code": "X", "amount": true}]})",
+        R"({"id": 7, "event_id": 1.5})",
+        R"({"id": 7, "source_type": "1"})",
+        R"({"id": 7, "child_age": 4})",
+        R"({"id": 7, "custom_fields": {"a": 1}})",
+        R"({"id": 7, "data_declined": "no"})",
+    };
+    for (const char* text : cases) {
+        EXPECT_THROW(reg(text), JsonError) << text;
+    }
+}
+
+TEST(Registration, StatusDisplayNames)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"registered", "Waiting"},  {"checked_in", "Checked In"}, {"elf_processed", "Elf Done"},
+        {"photographed", "Camera"}, {"previewing", "Preview"},    {"checkout", "Checkout"},
+        {"complete", "Complete"},   {"cancelled", "Cancelled"},   {"no_show", "No Show"},
+        {"completed", "completed"}, {"paused", "paused"},         {"", ""},
+    };
+    for (const auto& [status, shown] : cases) {
+        EXPECT_EQ(Registration::displayNameForStatus(q(status)), q(shown)) << status;
+    }
+    EXPECT_EQ(reg(R"({"id": 1, "status": null})").statusText(), "Waiting");
+    EXPECT_EQ(reg(R"({"id": 1, "status": "no_show"})").statusText(), "No Show");
+    EXPECT_EQ(reg(R"({"id": 1, "status": "paused"})").statusText(), "paused");
+}
+
+TEST(Registration, AddedPackagesKeepOnlyLabelledObjects)
+{
+    const Registration r = reg(R"({"id": 1, "added_packages": [
+        {"label": "   ", "name": "Frame"}, {"name": null}, 12, "Gold",
+        {"label": " Mug ", "includes": null}, {"label": 5, "name": "Card"}]})");
+    ASSERT_EQ(r.addedPackages.size(), 3);
+    EXPECT_EQ(r.addedPackages[0].label, "Frame");
+    EXPECT_EQ(r.addedPackages[1].label, " Mug ");  // kept as the Core wrote it
+    EXPECT_EQ(r.addedPackages[2].label, "Card");
+
+    EXPECT_TRUE(reg(R"({"id": 1, "added_packages": {"label": "Gold"}})").addedPackages.isEmpty());
+    EXPECT_TRUE(reg(R"({"id": 1, "savings": "XMAS"})").savings.isEmpty());
+}
+
+TEST(Registration, PromoCodesAreTrimmedAndUniqueIgnoringCase)
+{
+    const Registration r = reg(R"({"id": 1, "promo_code": "  Joy25 ",
+        "savings": [{"code": "JOY25"}, {"code": " joy25"}, {"code": "   "}, {"code": null},
+                    {"code": "ELF"}, 3, {"code": "elf"}]})");
+    EXPECT_EQ(r.promoCodes(), QStringList({"Joy25", "ELF"}));
+    EXPECT_TRUE(r.hasPromo());
+
+    EXPECT_EQ(promoCodesFrom(std::nullopt, {{.code = q("Straße")}, {.code = q("STRASSE")}}),
+              QStringList({q("Straße"), q("STRASSE")}));
+    EXPECT_EQ(promoCodesFrom(q("ÉTÉ"), {{.code = q("été")}}), QStringList({q("ÉTÉ")}));
+    EXPECT_TRUE(promoCodesFrom(q(" "), {}).isEmpty());
+}
+
+TEST(Registration, CreatedDateIsTheFirstTenCharacters)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"2026-12-16T09:41:00-05:00", "2026-12-16"},
+        {"2026-12-16", "2026-12-16"},
+        {"2026-12", "2026-12"},
+        {"", ""},
+    };
+    for (const auto& [stamp, date] : cases) {
+        Registration r;
+        r.createdAt = q(stamp);
+        EXPECT_EQ(r.createdDate(), q(date)) << stamp;
+    }
+}
+
+struct QueryCase {
+    const char* query;
+    bool matches;
+};
+
+TEST(Registration, MatchesQuery)
+{
+    const Registration r = reg(R"({"id": 1, "first_name": "Élodie", "last_name": "Søren-李",
+        "code": "AB-12", "email": "Elodie.S@Example.org", "phone": "+1 (555) 010-4477"})");
+    const std::vector<QueryCase> cases = {
+        {"élodie", true},      {"odie sø", true}, {"李", true},        {"ab-1", true},
+        {"example.org", true}, {"555", true},     {"010-44", true},    {"Élodie", false},
+        {"AB", false},         {"zed", false},    {"elodie s", false}, {"", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(r.matchesQuery(q(c.query)), c.matches) << c.query;
+    }
+    // Empty fields count as "": a query still finds the name.
+    EXPECT_TRUE(reg(R"({"id": 2, "first_name": "Ann"})").matchesQuery(q("ann")));
+    EXPECT_FALSE(reg(R"({"id": 2})").matchesQuery(q("555")));
+}
+
+TEST(Registration, TestCustomer)
+{
+    EXPECT_TRUE(reg(R"({"id": 1, "code": "__TEST__"})").isTest());
+    EXPECT_FALSE(reg(R"({"id": 1, "code": "__test__"})").isTest());
+    EXPECT_FALSE(reg(R"({"id": 1})").isTest());
+}
+
+TEST(StationMarker, TakenOnlyFromAnObject)
+{
+    EXPECT_FALSE(reg(R"({"id": 1, "station_marker": "vip"})").stationMarker);
+    EXPECT_FALSE(reg(R"({"id": 1, "station_marker": [{"booking_type": "vip"}]})").stationMarker);
+    const auto marker = reg(R"({"id": 1, "station_marker": {"booking_type": null}})").stationMarker;
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->bookingType, "standard");
+    EXPECT_FALSE(marker->isVip());
+
+    StationMarkerPayload m;
+    m.bookingType = q("corporate");
+    EXPECT_TRUE(m.isCorporate());
+    m.bookingType = q("VIP");
+    EXPECT_FALSE(m.isVip());  // exact, case-sensitive
+}
+
+TEST(Registration, UnicodeSurvivesDecodingAndReencoding)
+{
+    // The same names written raw and as escapes, including a surrogate pair.
+    const Registration raw = reg(R"({"id": 1, "first_name": "Zoë 🎅", "last_name": "圣诞"})");
+    const Registration escaped =
+        reg(R"({"id": 1, "first_name": "Zo\u00eb \ud83c\udf85", "last_name": "\u5723\u8bde"})");
+    EXPECT_EQ(raw, escaped);
+    EXPECT_EQ(raw.fullName(), q("Zoë 🎅 圣诞"));
+    EXPECT_EQ(raw.fullName().size(), 9);  // the emoji is one surrogate pair
+
+    Json out = Json::object();
+    out["id"] = 1;
+    out["first_name"] = json::toStd(raw.firstName);
+    out["last_name"] = json::toStd(raw.lastName);
+    EXPECT_EQ(Registration::fromJson(json::parse(json::dump(out))), raw);
+}
+
+TEST(RegistrationList, DecodesEveryElementOrNone)
+{
+    const auto list = Registration::listFromJson(QByteArray(R"([{"id": 1}, {"id": 2}])"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].id, 2);
+    EXPECT_TRUE(Registration::listFromJson(QByteArray("[]")).isEmpty());
+
+    const std::vector<const char*> unreadable = {
+        R"({"id": 1})",   R"(null)",   R"([{"id": 1}, 2])", R"([{"id": 1}, {"id": "2"}])",
+        R"([{"id": 1},)", R"(<html>)",
+    };
+    for (const char* text : unreadable) {
+        EXPECT_THROW(Registration::listFromJson(QByteArray(text)), JsonError) << text;
+    }
+}
+
+}  // namespace
