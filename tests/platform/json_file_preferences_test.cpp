@@ -24,28 +24,42 @@ protected:
     }
 };
 
-TEST_F(JsonFilePreferencesTest, ValuesKeepTheirTypeAcrossARestart)
+TEST_F(JsonFilePreferencesTest, TypedValuesSurviveAReopen)
 {
     {
         JsonFilePreferences p(path);
-        EXPECT_TRUE(p.setText("t", "Zoë"));
-        EXPECT_TRUE(p.setBoolean("b", false));
-        EXPECT_TRUE(p.setInteger("i", 9007199254740993));
-        EXPECT_TRUE(p.setReal("r", 2.0));
-        EXPECT_TRUE(p.setText("gone", "x"));
-        EXPECT_TRUE(p.remove("gone"));
+        p.setText(QStringLiteral("server_url"), QStringLiteral("http://127.0.0.1:8585"));
+        p.setText(QStringLiteral("looks_like_bool"), QStringLiteral("true"));
+        p.setText(QStringLiteral("name"), QStringLiteral("Zoë 🎅"));
+        p.setBoolean(QStringLiteral("lan_sync_enabled"), false);
+        p.setInteger(QStringLiteral("local_store_next_id"), 40);
+        p.setInteger(QStringLiteral("big"), 9007199254740993LL);
+        p.setReal(QStringLiteral("ratio"), 2.5);
+        p.setText(QStringLiteral("gone"), QStringLiteral("x"));
+        p.remove(QStringLiteral("gone"));
     }
-    const JsonFilePreferences p(path);
-    EXPECT_EQ(p.text("t"), "Zoë");
-    EXPECT_EQ(p.boolean("b"), false);
-    EXPECT_EQ(p.integer("i"), 9007199254740993);
-    EXPECT_EQ(p.real("r"), 2.0);
-    EXPECT_FALSE(p.contains("gone"));
-    // A typed read of another type answers none.
-    EXPECT_FALSE(p.text("b"));
-    EXPECT_FALSE(p.integer("r"));
-    EXPECT_FALSE(p.real("i"));
-    EXPECT_FALSE(p.boolean("t"));
+    JsonFilePreferences p(path);
+    EXPECT_EQ(p.text(QStringLiteral("server_url")), "http://127.0.0.1:8585");
+    EXPECT_EQ(p.text(QStringLiteral("looks_like_bool")), "true");
+    EXPECT_FALSE(p.boolean(QStringLiteral("looks_like_bool")));
+    EXPECT_EQ(p.text(QStringLiteral("name")), QStringLiteral("Zoë 🎅"));
+    EXPECT_EQ(p.boolean(QStringLiteral("lan_sync_enabled")), false);
+    EXPECT_FALSE(p.text(QStringLiteral("lan_sync_enabled")));
+    EXPECT_EQ(p.integer(QStringLiteral("local_store_next_id")), 40);
+    EXPECT_FALSE(p.boolean(QStringLiteral("local_store_next_id")));
+    EXPECT_EQ(p.integer(QStringLiteral("big")), 9007199254740993LL);
+    EXPECT_EQ(p.real(QStringLiteral("ratio")), 2.5);
+    EXPECT_FALSE(p.integer(QStringLiteral("ratio")));
+    EXPECT_FALSE(p.contains(QStringLiteral("gone")));
+}
+
+TEST_F(JsonFilePreferencesTest, EachWriteIsOnDiskAtOnce)
+{
+    JsonFilePreferences writer(path);
+    writer.setText(QStringLiteral("app_mode"), QStringLiteral("standalone"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"app_mode\":\"standalone\""));
 }
 
 TEST_F(JsonFilePreferencesTest, AnUnreadableFileStartsEmptyAndIsReplacedByTheNextWrite)
