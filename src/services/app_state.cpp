@@ -2,30 +2,26 @@
 
 #include "platform/preferences.h"
 #include "services/api_service.h"
+#include "services/preference_keys.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 namespace vorn {
 
-namespace {
-
-const QString kServerUrl = QStringLiteral("server_url");
-const QString kCachedTheme = QStringLiteral("cached_theme");
-const QString kCachedThemeCatalog = QStringLiteral("cached_theme_catalog");
-const QString kAppMode = QStringLiteral("app_mode");
-const QString kLanSync = QStringLiteral("lan_sync_enabled");
-const QString kHandoffStation = QStringLiteral("handoff_station");
-const QString kStationType = QStringLiteral("station_type");
-
-}  // namespace
-
 AppState::AppState(PlatformServices services, Timings timings, QObject* parent)
-    : QObject(parent), platform_(std::move(services)), timings_(timings)
+    : QObject(parent),
+      platform_(std::move(services)),
+      timings_(timings),
+      discovery_(platform_.makeServiceBrowser)
 {
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    dispose();
+}
 
 // --- Derived ---------------------------------------------------------------
 
@@ -90,6 +86,17 @@ std::optional<QString> AppState::serverHostName() const
     return url.host();
 }
 
+std::optional<CloudStatus> AppState::cloudWarning() const
+{
+    if (!cloudStatus_ || !serverUrl_ || !stationType_ || !connected_ || needsPairing_) {
+        return std::nullopt;
+    }
+    if (cloudStatus_->state != CloudState::reconnecting && cloudStatus_->state != CloudState::offline) {
+        return std::nullopt;
+    }
+    return cloudStatus_;
+}
+
 bool AppState::viewingToday() const
 {
     if (!viewDateOverride_) {
@@ -111,17 +118,17 @@ QString AppState::viewDate() const
 QCoro::Task<> AppState::loadPreferences()
 {
     Preferences& prefs = *platform_.preferences;
-    serverUrl_ = prefs.text(kServerUrl);
+    serverUrl_ = prefs.text(prefkeys::serverUrl);
     restoreCachedTheme();
-    appMode_ = appModeFromName(prefs.text(kAppMode).value_or(QString()));
-    lanSyncEnabled_ = prefs.boolean(kLanSync).value_or(true);
-    handoffStation_ = prefs.text(kHandoffStation).value_or(QStringLiteral("checkout"));
+    appMode_ = appModeFromName(prefs.text(prefkeys::appMode).value_or(QString()));
+    lanSyncEnabled_ = prefs.boolean(prefkeys::lanSyncEnabled).value_or(true);
+    handoffStation_ = prefs.text(prefkeys::handoffStation).value_or(QStringLiteral("checkout"));
     if (!appMode_ && serverUrl_) {
         // A device set up before there were modes was always coordinated.
         appMode_ = AppMode::coordinated;
-        prefs.setText(kAppMode, appModeName(AppMode::coordinated));
+        prefs.setText(prefkeys::appMode, appModeName(AppMode::coordinated));
     }
-    stationType_ = stationTypeFromId(prefs.text(kStationType).value_or(QString()));
+    stationType_ = stationTypeFromId(prefs.text(prefkeys::stationType).value_or(QString()));
     overrides_ = LocalOverrides::load(prefs);
 
     if (appMode_ == AppMode::coordinated) {
@@ -135,8 +142,8 @@ QCoro::Task<> AppState::loadPreferences()
 void AppState::restoreCachedTheme()
 {
     const Preferences& prefs = *platform_.preferences;
-    const auto themeText = prefs.text(kCachedTheme);
-    const auto catalogText = prefs.text(kCachedThemeCatalog);
+    const auto themeText = prefs.text(prefkeys::cachedTheme);
+    const auto catalogText = prefs.text(prefkeys::cachedThemeCatalog);
     try {
         std::optional<ServerTheme> theme = theme_;
         QList<ServerTheme> catalog = themeCatalog_;
@@ -160,29 +167,12 @@ void AppState::restoreCachedTheme()
     }
 }
 
-QCoro::Task<> AppState::connectFromPreferences()
-{
-    // The connection lifecycle builds the backend here.
-    co_return;
-}
-
 // --- Setters -----------------------------------------------------------------
-
-void AppState::setAppMode(AppMode mode)
-{
-    appMode_ = mode;
-    platform_.preferences->setText(kAppMode, appModeName(mode));
-    if (mode == AppMode::standalone) {
-        stopPolling();
-        autoConnect_ = false;
-    }
-    notify();
-}
 
 void AppState::setStationType(StationType type)
 {
     stationType_ = type;
-    platform_.preferences->setText(kStationType, stationId(type));
+    platform_.preferences->setText(prefkeys::stationType, stationId(type));
     notify();
     startPolling();
 }
@@ -191,16 +181,24 @@ QCoro::Task<> AppState::setViewDate(std::optional<QString> date)
 {
     viewDateOverride_ = std::move(date);
     notify();
-    co_return;
+    QPointer alive(this);
+    auto data = loadData();
+    auto schedule = loadSchedule();
+    co_await std::move(data);
+    if (alive) {
+        co_await std::move(schedule);
+    }
 }
 
 QCoro::Task<> AppState::setHandoffStation(QString station)
 {
     handoffStation_ = std::move(station);
-    platform_.preferences->setText(kHandoffStation, handoffStation_);
+    platform_.preferences->setText(prefkeys::handoffStation, handoffStation_);
+    handoffRegistration_.reset();
+    handoffOrder_.reset();
     handoffTimestamp_.reset();
     notify();
-    co_return;
+    co_await loadHandoff();
 }
 
 QCoro::Task<> AppState::setShowScheduleOverride(std::optional<bool> value)
@@ -208,7 +206,9 @@ QCoro::Task<> AppState::setShowScheduleOverride(std::optional<bool> value)
     overrides_.showSchedule = value;
     saveOverrides();
     notify();
-    co_return;
+    if (showSchedule() && !schedule_) {
+        co_await loadSchedule();
+    }
 }
 
 void AppState::setShowWalkInOverride(std::optional<bool> value)
@@ -265,19 +265,5 @@ void AppState::saveOverrides()
     overrides_.save(*platform_.preferences);
 }
 
-// --- Polling -----------------------------------------------------------------
-
-void AppState::startPolling()
-{
-    stopPolling();
-}
-
-void AppState::stopPolling()
-{
-    delete dataTimer_;
-    dataTimer_ = nullptr;
-    delete configTimer_;
-    configTimer_ = nullptr;
-}
 
 }  // namespace vorn
