@@ -9,12 +9,11 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CatalogData c;
-    try {
-        c = CatalogData::fromJson(json::parse(fuzz::text(data, size)));
-    } catch (const JsonError&) {
+    const auto decoded = fuzz::decoded(data, size, &CatalogData::fromJson);
+    if (!decoded) {
         return 0;
     }
+    const CatalogData& c = *decoded;
     fuzz::require(c.available() == (c.enabled && !c.packages.isEmpty()));
     const auto finiteAddon = [](const CatalogAddon& a) { return std::isfinite(a.price); };
     for (const CatalogPackage& p : c.packages) {

@@ -8,13 +8,11 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Json value;
-    try {
-        value = json::parse(fuzz::text(data, size));
-    } catch (const JsonError&) {
+    const auto value = fuzz::parsed(data, size);
+    if (!value) {
         return 0;
     }
-    for (const auto& status : {CloudStatus::fromJson(value), CloudStatus::fromStatus(value)}) {
+    for (const auto& status : {CloudStatus::fromJson(*value), CloudStatus::fromStatus(*value)}) {
         if (!status) {
             continue;
         }

@@ -3,10 +3,13 @@
 // Shared by the fuzzers: how raw bytes become a decoder's input, and how a broken
 // invariant is reported (a trap, which libFuzzer records as a crash).
 
+#include "json/json_readers.h"
+
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vorn::fuzz {
@@ -14,6 +17,33 @@ namespace vorn::fuzz {
 inline std::string_view text(const uint8_t* data, size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// The bytes as JSON; none when they are not JSON.
+inline std::optional<Json> parsed(const uint8_t* data, size_t size)
+{
+    try {
+        return json::parse(text(data, size));
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+// The record `read` makes of the bytes; none when they are not JSON or the record
+// is unreadable. Any other failure escapes, and libFuzzer reports it.
+template <class Read>
+auto decoded(const uint8_t* data, size_t size, Read read)
+    -> std::optional<decltype(read(std::declval<const Json&>()))>
+{
+    const auto value = parsed(data, size);
+    if (!value) {
+        return std::nullopt;
+    }
+    try {
+        return read(*value);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
 }
 
 // "409\n{...}": an HTTP status on the first line, then the body. Without a

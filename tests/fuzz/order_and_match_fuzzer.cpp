@@ -11,24 +11,14 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Json value;
-    try {
-        value = json::parse(fuzz::text(data, size));
-    } catch (const JsonError&) {
-        return 0;
-    }
-    try {
-        const PreBookOrder order = PreBookOrder::fromJson(value);
-        fuzz::require(std::isfinite(order.total));
-        for (const PreBookItem& item : order.packages) {
+    if (const auto order = fuzz::decoded(data, size, &PreBookOrder::fromJson)) {
+        fuzz::require(std::isfinite(order->total));
+        for (const PreBookItem& item : order->packages) {
             fuzz::require(std::isfinite(item.price));
         }
-    } catch (const JsonError&) {
     }
-    try {
-        const BookingMatch match = BookingMatch::fromJson(value);
-        fuzz::require(match.fullName() == match.fullName().trimmed());
-    } catch (const JsonError&) {
+    if (const auto match = fuzz::decoded(data, size, &BookingMatch::fromJson)) {
+        fuzz::require(match->fullName() == match->fullName().trimmed());
     }
     return 0;
 }

@@ -7,10 +7,8 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    try {
-        const OverviewStats s = OverviewStats::fromJson(json::parse(fuzz::text(data, size)));
-        fuzz::require(s == s);
-    } catch (const JsonError&) {
+    if (const auto s = fuzz::decoded(data, size, &OverviewStats::fromJson)) {
+        fuzz::require(*s == *s);
     }
     return 0;
 }

@@ -10,12 +10,11 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Registration r;
-    try {
-        r = Registration::fromJson(json::parse(fuzz::text(data, size)));
-    } catch (const JsonError&) {
+    const auto decoded = fuzz::decoded(data, size, &Registration::fromJson);
+    if (!decoded) {
         return 0;
     }
+    const Registration& r = *decoded;
     for (const AddedPackage& p : r.addedPackages) {
         fuzz::require(!p.label.isEmpty());
     }

@@ -10,12 +10,11 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ScheduleData d;
-    try {
-        d = ScheduleData::fromJson(json::parse(fuzz::text(data, size)));
-    } catch (const JsonError&) {
+    const auto decoded = fuzz::decoded(data, size, &ScheduleData::fromJson);
+    if (!decoded) {
         return 0;
     }
+    const ScheduleData& d = *decoded;
     const auto names = d.serviceNames();
     fuzz::require(names.size() <= d.blocks.size());
     for (const TimeSlot& slot : d.timeSlots) {
