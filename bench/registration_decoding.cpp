@@ -1,10 +1,14 @@
 // Decoding the registrations list (what every 3-second poll does) against the bare
 // JSON parse of the same bytes. BM_TypedDecode times both, interleaved, and reports
 // them as counters: parse_ms, decode_ms (parse plus typed records) and their ratio.
+// The counters are the thread's CPU time, which other work on a shared machine
+// disturbs less than the wall clock.
 
 #include "models/registration.h"
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <array>
 #include <chrono>
@@ -118,9 +122,25 @@ void BM_BareParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// A std::chrono clock over the calling thread's CPU time.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+    }
+};
+
 void BM_TypedDecode(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadCpuClock;
     const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
     Clock::duration parse{};
     Clock::duration decode{};
