@@ -1,0 +1,43 @@
+#include "screens/app_root.h"
+
+#include "platform/appearance.h"
+#include "screens/app_shell.h"
+#include "services/app_state.h"
+#include "theme/app_theme.h"
+
+#include <QVBoxLayout>
+
+namespace vorn {
+
+AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
+    : QWidget(parent), state_(std::make_unique<AppState>(std::move(services), timings))
+{
+    applyStyle();
+    connect(state_.get(), &AppState::changed, this, &AppRoot::applyStyle);
+    if (Appearance* appearance = state_->platform().appearance) {
+        connect(appearance, &Appearance::changed, this, &AppRoot::applyStyle);
+    }
+
+    shell_ = new AppShell(*state_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shell_);
+
+    // Started, not awaited: the splash shows until the preferences are in.
+    state_->loadPreferences();
+}
+
+AppRoot::~AppRoot()
+{
+    // Screens hold references to the state; they go first.
+    delete shell_;
+}
+
+void AppRoot::applyStyle()
+{
+    const Appearance* appearance = state_->platform().appearance;
+    const bool platformDark = appearance && appearance->isDark();
+    AppPalette::instance().apply(AppPalette::of(*state_), decideDark(state_->effectiveTheme(), platformDark));
+}
+
+}  // namespace vorn

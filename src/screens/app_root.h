@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/platform_services.h"
+#include "services/timings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace vorn {
+
+class AppShell;
+class AppState;
+
+// The root of the screen tree: owns the shared state objects for the app's
+// lifetime, keeps the app-wide style in line with the theme and the system's
+// brightness, and holds the shell.
+class AppRoot : public QWidget {
+    Q_OBJECT
+public:
+    AppRoot(PlatformServices services, Timings timings = {}, QWidget* parent = nullptr);
+    ~AppRoot() override;
+
+    AppState& state() const { return *state_; }
+    AppShell* shell() const { return shell_; }
+
+private:
+    void applyStyle();
+
+    std::unique_ptr<AppState> state_;
+    AppShell* shell_;
+};
+
+}  // namespace vorn

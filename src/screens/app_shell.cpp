@@ -1,0 +1,60 @@
+#include "screens/app_shell.h"
+
+#include "screens/mode_select_screen.h"
+#include "screens/placeholder_screen.h"
+#include "screens/splash_screen.h"
+#include "services/app_state.h"
+#include "widgets/cross_fade.h"
+
+#include <QVBoxLayout>
+
+namespace vorn {
+
+AppShell::AppShell(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    current_ = makeScreen(ShellRoute::splash);
+    layout->addWidget(current_);
+    connect(&state_, &AppState::changed, this, &AppShell::render);
+}
+
+void AppShell::render()
+{
+    const ShellRoute next = routeFor(state_, splashDone_);
+    if (next == route_ && current_) {
+        return;
+    }
+    crossFade(this, state_.timings().shellCrossFade);
+    route_ = next;
+    QWidget* old = current_;
+    current_ = makeScreen(next);
+    layout()->addWidget(current_);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    current_->show();
+}
+
+QWidget* AppShell::makeScreen(ShellRoute route)
+{
+    switch (route) {
+    case ShellRoute::splash:
+        return new SplashScreen(state_, [this] {
+            splashDone_ = true;
+            render();
+        });
+    case ShellRoute::modeSelect:
+        return new ModeSelectScreen(state_);
+    case ShellRoute::standalone:
+        return new PlaceholderScreen(tr("Standalone"));
+    case ShellRoute::start:
+        return new PlaceholderScreen(tr("Start"));
+    case ShellRoute::station:
+        return new PlaceholderScreen(tr("Station"));
+    }
+    return nullptr;
+}
+
+}  // namespace vorn

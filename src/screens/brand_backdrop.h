@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+
+class QPainter;
+
+namespace vorn {
+
+// The dark vertical gradient behind the splash and the mode select screen.
+void paintBrandBackdrop(QPainter& painter, const QRect& rect);
+
+// The app's display image (the artwork shown on the splash and mode select screens).
+const QPixmap& displayImage();
+
+}  // namespace vorn

@@ -1,0 +1,436 @@
+// The polling half of AppState: keeping the station's data, configuration,
+// theme, catalog and cloud status fresh, and the searches screens ask for.
+
+#include "services/api_service.h"
+#include "services/app_state.h"
+#include "services/deadline.h"
+#include "services/preference_keys.h"
+
+#include "platform/clock.h"
+#include "platform/preferences.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+#include <QTimer>
+
+namespace vorn {
+
+void AppState::startPolling()
+{
+    stopPolling();
+    if (!api_ || !stationType_) {
+        return;
+    }
+    loadData();
+    loadSchedule();
+    dataTimer_ = new QTimer(this);
+    connect(dataTimer_, &QTimer::timeout, this, [this] { loadData(); });
+    dataTimer_->start(timings_.dataPoll);
+    configTimer_ = new QTimer(this);
+    connect(configTimer_, &QTimer::timeout, this, [this] {
+        loadConfig();
+        loadSchedule();
+    });
+    configTimer_->start(timings_.configPoll);
+}
+
+void AppState::stopPolling()
+{
+    delete dataTimer_;
+    dataTimer_ = nullptr;
+    delete configTimer_;
+    configTimer_ = nullptr;
+}
+
+void AppState::recovered()
+{
+    clearRelaunchState();
+    loadConfig();
+    loadSchedule();
+}
+
+QCoro::Task<> AppState::loadData()
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api || !stationType_) {
+        co_return;
+    }
+    if (*stationType_ == StationType::customerData) {
+        co_await loadHandoff();
+        co_return;
+    }
+    QPointer alive(this);
+    const QString date = viewDateOverride_.value_or(api->todayDateString());
+    const bool kiosk = *stationType_ == StationType::kiosk;
+    bool pairingDemanded = false;
+    try {
+        RequestScope scope;
+        std::optional<QCoro::Task<QList<Registration>>> queueTask;
+        std::optional<QCoro::Task<QList<Registration>>> registrationsTask;
+        std::optional<QCoro::Task<OverviewStats>> overviewTask;
+        {
+            RequestScope::Activation active(scope);
+            if (!kiosk) {
+                queueTask.emplace(api->getQueue(stationId(*stationType_)));
+            }
+            registrationsTask.emplace(api->getRegistrations(date));
+            overviewTask.emplace(api->getOverview());
+        }
+        Deadline deadline(scope, timings_.requestLimit);
+        QList<Registration> queue = queueTask ? co_await std::move(*queueTask) : QList<Registration>{};
+        QList<Registration> registrations = co_await std::move(*registrationsTask);
+        OverviewStats overview = co_await std::move(*overviewTask);
+        if (!alive) {
+            co_return;
+        }
+        queue_ = std::move(queue);
+        registrations_ = std::move(registrations);
+        overview_ = overview;
+        const bool wasConnected = connected_;
+        errorText_.reset();
+        connected_ = true;
+        if (!wasConnected) {
+            recovered();
+        }
+        refreshCloudStatus(!wasConnected);
+    } catch (const PairingRequiredException&) {
+        pairingDemanded = true;
+    } catch (...) {
+        if (!alive) {
+            co_return;
+        }
+        errorText_ = tr("Connection lost");
+        connected_ = false;
+        cloudStatus_.reset();
+        probeWatchdog();
+    }
+    if (pairingDemanded && alive) {
+        connected_ = true;
+        errorText_.reset();
+        co_await markNeedsPairing();
+    }
+    if (alive) {
+        notify();
+    }
+}
+
+QCoro::Task<> AppState::loadHandoff()
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api) {
+        co_return;
+    }
+    QPointer alive(this);
+    bool pairingDemanded = false;
+    try {
+        RequestScope scope;
+        auto task = [&] {
+            RequestScope::Activation active(scope);
+            return api->getLatestHandoff(handoffStation_);
+        }();
+        Deadline deadline(scope, timings_.requestLimit);
+        const Json answer = co_await std::move(task);
+        if (!alive) {
+            co_return;
+        }
+        const bool wasConnected = connected_;
+        connected_ = true;
+        errorText_.reset();
+        if (!wasConnected) {
+            clearRelaunchState();
+        }
+        const Json* has = json::given(answer, "has_handoff");
+        const Json* id = json::given(answer, "registration_id");
+        const Json* stamp = json::given(answer, "timestamp");
+        const std::optional<QString> timestamp =
+            stamp && stamp->is_string()
+                ? std::optional(json::toQString(stamp->get_ref<const std::string&>()))
+                : std::nullopt;
+        if (has && has->is_boolean() && has->get<bool>() && id && id->is_number() &&
+            timestamp != handoffTimestamp_) {
+            handoffTimestamp_ = timestamp;
+            const auto registrationId = static_cast<qint64>(id->get<double>());
+            Registration registration = co_await api->getRegistration(registrationId);
+            if (!alive) {
+                co_return;
+            }
+            handoffRegistration_ = std::move(registration);
+            std::optional<PreBookOrder> order = co_await api->getOrder(registrationId);
+            if (!alive) {
+                co_return;
+            }
+            handoffOrder_ = std::move(order);
+        }
+    } catch (const PairingRequiredException&) {
+        pairingDemanded = true;
+    } catch (...) {
+        if (!alive) {
+            co_return;
+        }
+        errorText_ = tr("Connection lost");
+        connected_ = false;
+        probeWatchdog();
+    }
+    if (pairingDemanded && alive) {
+        connected_ = true;
+        errorText_.reset();
+        co_await markNeedsPairing();
+    }
+    if (alive) {
+        notify();
+    }
+}
+
+QCoro::Task<> AppState::loadSchedule()
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api || !showSchedule()) {
+        co_return;
+    }
+    QPointer alive(this);
+    bool pairingDemanded = false;
+    try {
+        std::optional<QString> date;
+        if (!viewingToday()) {
+            date = viewDateOverride_;
+        }
+        std::optional<ScheduleData> schedule = co_await api->getSchedule(date);
+        if (!alive) {
+            co_return;
+        }
+        schedule_ = std::move(schedule);
+        notify();
+    } catch (const PairingRequiredException&) {
+        pairingDemanded = true;
+    } catch (...) {
+        // The last good schedule stays.
+    }
+    if (pairingDemanded && alive) {
+        co_await markNeedsPairing();
+    }
+}
+
+void AppState::storeTheme(const Json& theme, const Json& catalog)
+{
+    platform_.preferences->setText(prefkeys::cachedTheme, QString::fromUtf8(json::dump(theme)));
+    platform_.preferences->setText(prefkeys::cachedThemeCatalog,
+                                   QString::fromUtf8(json::dump(catalog)));
+}
+
+QCoro::Task<> AppState::loadConfig()
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api) {
+        co_return;
+    }
+    QPointer alive(this);
+    bool pairingDemanded = false;
+    try {
+        auto stations = api->getConfigStations();
+        auto sections = api->getConfigSections();
+        auto fields = api->getConfigFields();
+        const Json stationsDoc = co_await std::move(stations);
+        const Json sectionsDoc = co_await std::move(sections);
+        const Json fieldsDoc = co_await std::move(fields);
+        if (!alive) {
+            co_return;
+        }
+        config_ = StationConfig::fromJson(fieldsDoc, sectionsDoc, stationsDoc);
+        notify();
+    } catch (const PairingRequiredException&) {
+        pairingDemanded = true;
+    } catch (...) {
+        // The configuration in force stays.
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (pairingDemanded) {
+        co_await markNeedsPairing();
+        co_return;
+    }
+
+    if (lanSyncEnabled_) {
+        try {
+            const Json themeDoc = co_await api->getConfigTheme();
+            const Json catalogDoc = co_await api->getConfigThemes();
+            ServerTheme theme = ServerTheme::fromJson(themeDoc);
+            QList<ServerTheme> catalog;
+            for (const Json& element : catalogDoc) {
+                catalog.append(ServerTheme::fromJson(element));
+            }
+            if (!alive) {
+                co_return;
+            }
+            theme_ = std::move(theme);
+            themeCatalog_ = std::move(catalog);
+            notify();
+            storeTheme(themeDoc, catalogDoc);
+        } catch (...) {
+            // The theme in force stays.
+        }
+        if (!alive) {
+            co_return;
+        }
+    }
+
+    try {
+        std::optional<CatalogData> catalog = co_await api->getCatalog();
+        if (!alive) {
+            co_return;
+        }
+        catalog_ = std::move(catalog);
+        notify();
+    } catch (...) {
+    }
+    if (!alive) {
+        co_return;
+    }
+
+    try {
+        const Json document = co_await api->getConfigEntitlements();
+        if (!alive) {
+            co_return;
+        }
+        entitlementConfig_ = EntitlementConfig::fromJson(document);
+        notify();
+    } catch (...) {
+    }
+    if (alive) {
+        syncIdleImages();
+    }
+}
+
+QCoro::Task<> AppState::syncIdleImages()
+{
+    // The idle slideshow's picture sync hooks in here.
+    co_return;
+}
+
+QCoro::Task<> AppState::refreshCloudStatus(bool force)
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api || cloudCheckBusy_) {
+        co_return;
+    }
+    if (!force && cloudCheckedAt_ &&
+        cloudCheckedAt_->msecsTo(clock().now()) < timings_.cloudStatusMaxAge.count()) {
+        co_return;
+    }
+    cloudCheckBusy_ = true;
+    QPointer alive(this);
+    const quint64 generation = apiGeneration_;
+    std::optional<CloudStatus> status;
+    bool answered = false;
+    try {
+        RequestScope scope;
+        auto task = [&] {
+            RequestScope::Activation active(scope);
+            return api->getStatus();
+        }();
+        Deadline deadline(scope, timings_.requestLimit);
+        const Json answer = co_await std::move(task);
+        status = CloudStatus::fromStatus(answer);
+        answered = true;
+    } catch (...) {
+        // A failed check changes nothing; the next poll asks again.
+    }
+    if (!alive) {
+        co_return;
+    }
+    cloudCheckBusy_ = false;
+    cloudCheckedAt_ = clock().now();
+    // An answer about a backend that has been replaced meanwhile says nothing now.
+    if (answered && generation == apiGeneration_ && status) {
+        applyCloud(*status);
+    }
+}
+
+void AppState::applyCloud(const CloudStatus& status)
+{
+    cloudCheckedAt_ = clock().now();
+    if (cloudStatus_ != status) {
+        cloudStatus_ = status;
+        notify();
+    }
+}
+
+// --- Searches -------------------------------------------------------------------------
+
+QCoro::Task<QList<BookingMatch>> AppState::lookupBookings(QString query, bool byName)
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api) {
+        co_return QList<BookingMatch>{};
+    }
+    QPointer alive(this);
+    try {
+        co_return co_await api->lookupReservations(query, byName);
+    } catch (const CloudUnavailableException& unavailable) {
+        if (alive && unavailable.cloud()) {
+            applyCloud(*unavailable.cloud());
+        }
+        throw;
+    } catch (const PairingRequiredException& demand) {
+        throw CloudUnavailableException::pairingRequired(demand.message());
+    } catch (...) {
+        throw CloudUnavailableException::coreUnreachable();
+    }
+}
+
+QCoro::Task<> AppState::ensureAllTimeRegistrationsLoaded()
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api || allTimeLoading_) {
+        co_return;
+    }
+    const bool fresh = allTimeLoadedAt_ && allTimeLoadedAt_->msecsTo(clock().now()) <
+                                               timings_.allTimeMaxAge.count();
+    if (allTimeList_ && fresh) {
+        co_return;
+    }
+    allTimeLoading_ = true;
+    QPointer alive(this);
+    try {
+        QList<Registration> all = co_await api->getRegistrations(std::nullopt);
+        if (!alive) {
+            co_return;
+        }
+        allTimeList_ = std::move(all);
+        allTimeLoadedAt_ = clock().now();
+    } catch (...) {
+        // The previous list and its time stay.
+    }
+    if (alive) {
+        allTimeLoading_ = false;
+        notify();
+    }
+}
+
+void AppState::invalidateAllTimeRegistrations()
+{
+    allTimeLoadedAt_.reset();
+}
+
+QCoro::Task<> AppState::refreshScheduleFromCloud()
+{
+    const std::shared_ptr<ApiService> api = api_;
+    if (!api) {
+        co_return;
+    }
+    QPointer alive(this);
+    try {
+        co_await api->refreshSchedule();
+        QTimer settle;
+        settle.setSingleShot(true);
+        settle.start(timings_.scheduleRefreshSettle);
+        co_await settle;
+    } catch (...) {
+        co_return;
+    }
+    if (alive) {
+        co_await loadSchedule();
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,88 @@
+#include "services/http_client.h"
+
+#include "services/network_util.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+
+namespace vorn {
+
+namespace {
+
+RequestScope*& activeScope()
+{
+    static RequestScope* scope = nullptr;
+    return scope;
+}
+
+}  // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+void RequestScope::abort()
+{
+    const auto replies = replies_;
+    for (const QPointer<QNetworkReply>& reply : replies) {
+        if (reply && reply->isRunning()) {
+            reply->abort();
+        }
+    }
+}
+
+RequestScope::Activation::Activation(RequestScope& scope) : previous_(activeScope())
+{
+    activeScope() = &scope;
+}
+
+RequestScope::Activation::~Activation()
+{
+    activeScope() = previous_;
+}
+
+QNetworkAccessManager& Http::manager()
+{
+    static QNetworkAccessManager* manager = [] {
+        auto* m = new QNetworkAccessManager();
+        // A station talks to a Core on its own network; a system proxy would only
+        // get in the way.
+        m->setProxy(QNetworkProxy::NoProxy);
+        return m;
+    }();
+    return *manager;
+}
+
+QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method, QByteArray body)
+{
+    QNetworkReply* reply = body.isNull() && method != "POST" && method != "PUT"
+                               ? manager().sendCustomRequest(request, method)
+                               : manager().sendCustomRequest(request, method, body);
+    if (RequestScope* scope = activeScope()) {
+        scope->replies_.append(reply);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+        reply, [](QNetworkReply* r) { r->deleteLater(); });
+
+    co_await qCoro(reply).waitForFinished();
+
+    const std::optional<int> status = answerStatus(*reply);
+    if (!status) {
+        throw TransportError(reply->errorString().toStdString());
+    }
+    HttpResponse response;
+    response.status = *status;
+    response.body = reply->readAll();
+    response.headers = reply->rawHeaderPairs();
+    co_return response;
+}
+
+}  // namespace vorn

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "services/timings.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace vorn {
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+};
+
+// Requests started while a scope is active join it, so that a caller's time
+// limit can abort exactly the requests it started. A request joins when it is
+// sent, which happens before the sending coroutine first waits.
+class RequestScope {
+public:
+    RequestScope() = default;
+    RequestScope(const RequestScope&) = delete;
+    RequestScope& operator=(const RequestScope&) = delete;
+
+    void abort();
+
+    // Makes `scope` the active one for as long as the activation lives.
+    class Activation {
+    public:
+        explicit Activation(RequestScope& scope);
+        ~Activation();
+
+    private:
+        RequestScope* previous_;
+    };
+
+private:
+    friend class Http;
+    QList<QPointer<QNetworkReply>> replies_;
+};
+
+// Plain HTTP on the UI thread, one fresh connection per request.
+class Http {
+public:
+    static QNetworkAccessManager& manager();
+
+    // Sends the request (made with freshRequest) and waits for the whole answer.
+    // Any answer with a status is returned, whatever the status; no complete
+    // answer throws TransportError.
+    static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
+                                          QByteArray body = {});
+};
+
+// Runs `work` (which starts its requests at once) and waits at most `limit` for
+// it; when the limit passes first, its requests are aborted and TimeoutError is
+// thrown.
+template <typename T>
+QCoro::Task<T> withTimeLimit(Millis limit, std::function<QCoro::Task<T>()> work);
+
+}  // namespace vorn
+
+#include "services/http_client_impl.h"

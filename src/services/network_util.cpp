@@ -1,0 +1,53 @@
+#include "services/network_util.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+
+namespace vorn {
+
+QNetworkRequest freshRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    return request;
+}
+
+QCoro::Task<bool> finishWithin(QNetworkReply* reply, Millis limit)
+{
+    if (reply->isFinished()) {
+        co_return true;
+    }
+    const bool finished = co_await qCoro(reply).waitForFinished(limit);
+    if (!finished) {
+        reply->abort();
+    }
+    co_return finished;
+}
+
+std::optional<int> answerStatus(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!reply.isFinished() || !status.isValid()) {
+        return std::nullopt;
+    }
+    // Errors below 200 are those of the connection itself (refused, closed, timed out,
+    // cancelled, proxy); a protocol failure is an answer that could not be read. The
+    // others are Qt's names for HTTP error statuses.
+    const QNetworkReply::NetworkError error = reply.error();
+    if ((error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+        error == QNetworkReply::ProtocolFailure) {
+        return std::nullopt;
+    }
+    // An error status can mask a connection dropped mid-answer: the body then falls
+    // short of its announced length. (Qt drops the length of bodies it decompresses.)
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && reply.operation() != QNetworkAccessManager::HeadOperation &&
+        reply.bytesAvailable() < length.toLongLong()) {
+        return std::nullopt;
+    }
+    return status.toInt();
+}
+
+}  // namespace vorn

@@ -1,0 +1,22 @@
+#pragma once
+
+// Material Icons codepoints the app draws with fonts::icon(). The names are the
+// icon font's own; look them up in the font's variables list when adding one.
+namespace vorn::icons {
+
+inline constexpr char16_t add = u'\ue145';
+inline constexpr char16_t arrowBack = u'\ue5c4';
+inline constexpr char16_t check = u'\ue5ca';
+inline constexpr char16_t checkCircle = u'\ue86c';
+inline constexpr char16_t chevronRight = u'\ue5cc';
+inline constexpr char16_t close = u'\ue5cd';
+inline constexpr char16_t cloudOff = u'\ue2c1';
+inline constexpr char16_t groups = u'\uf233';
+inline constexpr char16_t refresh = u'\ue5d5';
+inline constexpr char16_t search = u'\ue8b6';
+inline constexpr char16_t settings = u'\ue8b8';
+inline constexpr char16_t warning = u'\ue002';
+inline constexpr char16_t wifiOff = u'\ue648';
+inline constexpr char16_t wifiTethering = u'\ue1e2';
+
+}  // namespace vorn::icons
