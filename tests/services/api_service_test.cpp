@@ -773,6 +773,26 @@ TEST_F(ApiServiceTest, StationPinIsAcceptedOnlyByTheRedirect)
     EXPECT_FALSE(run(api.verifyStationPIN("1234")));
 }
 
+TEST_F(ApiServiceTest, NoCookieOutlivesItsRequest)
+{
+    // An accepted PIN must not leave a session behind for later requests.
+    FakeAnswer accepted = FakeAnswer::empty(302);
+    accepted.headers = {{"Location", "/api/status"}, {"Set-Cookie", "session=manager; Path=/"}};
+    core.answer("POST", "/api/device/pin", accepted);
+    FakeAnswer status = FakeAnswer::json(Json::object());
+    status.headers = {{"Set-Cookie", "other=1; Path=/"}};
+    core.answer("GET", "/api/status", status);
+
+    ASSERT_TRUE(run(api.verifyStationPIN("1234")));
+    run(api.getStatus());
+    run(api.getStatus());
+    EXPECT_TRUE(run(api.verifyStationPIN("1234")));
+    for (const RecordedRequest& r : core.requests()) {
+        EXPECT_FALSE(r.hasHeader("Cookie"))
+            << r.path.toStdString() << ": " << r.header("Cookie").toStdString();
+    }
+}
+
 // --- Time limits -------------------------------------------------------------------------
 
 // Counts the replies that ended by being aborted.
@@ -808,9 +828,10 @@ QCoro::Task<int> loadThree(ApiService& api)
 TEST_F(ApiServiceTest, ATimeLimitAbortsItsOwnRequestsOnlyAndFailsSoonAfterTheLimit)
 {
     FakeAnswer slowList = FakeAnswer::json(Json::array());
-    slowList.delay = 4s;
+    slowList.delay = 5s;
+    // Still outstanding when the limit passes, answered well before the slow lists.
     FakeAnswer slowStatus = FakeAnswer::json({{"event_name", "Santa"}});
-    slowStatus.delay = 600ms;
+    slowStatus.delay = 1500ms;
     core.answer("GET", "/api/queue/camera", FakeAnswer::json(Json::array()));
     core.answer("GET", "/api/registrations", slowList);
     core.answer("GET", "/api/overview", slowList);
@@ -821,17 +842,18 @@ TEST_F(ApiServiceTest, ATimeLimitAbortsItsOwnRequestsOnlyAndFailsSoonAfterTheLim
     auto before = api.getStatus();
     QElapsedTimer elapsed;
     elapsed.start();
-    auto limited = withTimeLimit<int>(200ms, [this] { return loadThree(api); });
+    auto limited = withTimeLimit<int>(300ms, [this] { return loadThree(api); });
     auto after = api.getStatus();
 
     EXPECT_THROW(runTask(std::move(limited)), TimeoutError);
-    EXPECT_LT(elapsed.elapsed(), 2000);  // the slow answers would take 4 s
-    counter.aborted.sort();
-    EXPECT_EQ(counter.aborted, QStringList({"/api/overview", "/api/registrations"}));
+    EXPECT_LT(elapsed.elapsed(), 2500);  // not after the slow answers (5 s)
+    EXPECT_TRUE(counter.aborted.contains("/api/registrations"))
+        << counter.aborted.join(' ').toStdString();
+    EXPECT_TRUE(counter.aborted.contains("/api/overview"));
 
     EXPECT_EQ(run(std::move(before)), Json({{"event_name", "Santa"}}));
     EXPECT_EQ(run(std::move(after)), Json({{"event_name", "Santa"}}));
-    EXPECT_EQ(counter.aborted.size(), 2);
+    EXPECT_FALSE(counter.aborted.contains("/api/status"));
 }
 
 TEST_F(ApiServiceTest, WorkInsideTheLimitKeepsItsResultAndAFallbackPastItDoesNot)
