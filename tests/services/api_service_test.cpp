@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
-
 #include <functional>
+#include <tuple>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -102,8 +102,9 @@ protected:
 
 TEST_F(ApiServiceTest, QueryValuesTravelEncodedAndArriveExactly)
 {
-    const QStringList values = {"2026-12-16", "Anna Maria Lee", "a+b",
-                                "x&by=email", "Zoë 🎅",          "100% #1"};
+    const QStringList values = {
+        "2026-12-16", "Anna Maria Lee", "a+b", "x&by=email", "Zoë 🎅", "100% #1",
+    };
     for (const QString& value : values) {
         core.reset();
         core.answer("GET", "/api/registrations", FakeAnswer::json(Json::array()));
@@ -309,77 +310,50 @@ TEST_F(ApiServiceTest, ScheduleCheckinRaisesCloudUnavailableFor503Only)
     EXPECT_EQ(failure->message(), "Mirandel is down");
 }
 
-TEST_F(ApiServiceTest, ReadsAskTheirPaths)
+TEST_F(ApiServiceTest, ReadsAndJsonOperationsAskTheirPaths)
 {
-    struct Case {
-        const char* method;
-        const char* path;
-        Json answer;
-        std::function<QCoro::Task<void>(ApiService&)> call;
-        std::optional<Json> body;
-    };
+    using Call = std::function<QCoro::Task<void>(ApiService&)>;
     const Json object = {{"k", 1}};
-    const QList<Case> cases = {
-        {"GET", "/api/status", object, [](ApiService& a) { return discard(a.getStatus()); }, {}},
-        {"GET",
-         "/api/queue/camera",
-         Json::array({registrationJson(1)}),
-         [](ApiService& a) { return discard(a.getQueue("camera")); },
-         {}},
-        {"GET",
-         "/api/registrations/7",
-         registrationJson(7),
-         [](ApiService& a) { return discard(a.getRegistration(7)); },
-         {}},
-        {"GET",
-         "/api/overview",
-         {{"total_registered", 3}},
-         [](ApiService& a) { return discard(a.getOverview()); },
-         {}},
-        {"GET",
-         "/api/config/stations",
-         object,
-         [](ApiService& a) { return discard(a.getConfigStations()); },
-         {}},
-        {"GET",
-         "/api/config/sections",
-         object,
-         [](ApiService& a) { return discard(a.getConfigSections()); },
-         {}},
-        {"GET",
-         "/api/config/fields",
-         object,
-         [](ApiService& a) { return discard(a.getConfigFields()); },
-         {}},
-        {"GET",
-         "/api/config/entitlements",
-         object,
-         [](ApiService& a) { return discard(a.getConfigEntitlements()); },
-         {}},
-        {"GET",
-         "/api/config/theme",
-         object,
-         [](ApiService& a) { return discard(a.getConfigTheme()); },
-         {}},
-        {"POST", "/api/operations/closure", object,
-         [](ApiService& a) {
-             return discard(a.declareBlocksClosure(Json::array({4, 5}), "Sorry", "weather"));
-         },
-         Json{{"block_ids", {4, 5}}, {"customer_message", "Sorry"}, {"reason_code", "weather"}}},
-        {"POST", "/api/operations/notify_person", object,
-         [](ApiService& a) { return discard(a.sendPersonNotification("running_late", 15, "s-9")); },
-         Json{{"sync_id", "s-9"}, {"kind", "running_late"}, {"minutes", 15}}},
+    const QList<std::tuple<const char*, Json, Call>> reads = {
+        {"/api/status", object, [](ApiService& a) { return discard(a.getStatus()); }},
+        {"/api/queue/camera", Json::array({registrationJson(1)}),
+         [](ApiService& a) { return discard(a.getQueue("camera")); }},
+        {"/api/registrations", Json::array(),
+         [](ApiService& a) { return discard(a.getRegistrations(std::nullopt)); }},
+        {"/api/registrations/7", registrationJson(7),
+         [](ApiService& a) { return discard(a.getRegistration(7)); }},
+        {"/api/overview", object, [](ApiService& a) { return discard(a.getOverview()); }},
+        {"/api/config/stations", object,
+         [](ApiService& a) { return discard(a.getConfigStations()); }},
+        {"/api/config/sections", object,
+         [](ApiService& a) { return discard(a.getConfigSections()); }},
+        {"/api/config/fields", object, [](ApiService& a) { return discard(a.getConfigFields()); }},
+        {"/api/config/entitlements", object,
+         [](ApiService& a) { return discard(a.getConfigEntitlements()); }},
+        {"/api/config/theme", object, [](ApiService& a) { return discard(a.getConfigTheme()); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+    for (const auto& [path, answer, call] : reads) {
+        SCOPED_TRACE(path);
         core.reset();
-        core.answer(c.method, c.path, FakeAnswer::json(c.answer));
-        run(c.call(api));
+        core.answer("GET", path, FakeAnswer::json(answer));
+        run(call(api));
         const RecordedRequest r = only();
-        EXPECT_EQ(r.method, c.method);
-        EXPECT_EQ(r.target, c.path);
-        EXPECT_EQ(r.body.isEmpty() ? Json() : r.json(), c.body.value_or(Json()));
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_EQ(r.target, path);
+        EXPECT_TRUE(r.body.isEmpty());
     }
+
+    core.reset();
+    core.setDefaultAnswer(FakeAnswer::json(object));
+    EXPECT_EQ(run(api.declareBlocksClosure(Json::array({4, 5}), "Sorry", "weather")), object);
+    EXPECT_EQ(run(api.sendPersonNotification("running_late", 15, "s-9")), object);
+    const auto log = core.requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].path, "/api/operations/closure");
+    EXPECT_EQ(log[0].body,
+              R"({"block_ids":[4,5],"customer_message":"Sorry","reason_code":"weather"})");
+    EXPECT_EQ(log[1].path, "/api/operations/notify_person");
+    EXPECT_EQ(log[1].body, R"({"sync_id":"s-9","kind":"running_late","minutes":15})");
 
     // The object and list reads fail on the wrong shape, whatever the status.
     core.reset();
