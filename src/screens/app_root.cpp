@@ -4,6 +4,7 @@
 #include "screens/app_shell.h"
 #include "services/app_state.h"
 #include "theme/app_theme.h"
+#include "widgets/navigator.h"
 
 #include <QVBoxLayout>
 
@@ -19,9 +20,12 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
     }
 
     shell_ = new AppShell(*state_);
+    // Pages (settings, detail pages) are pushed over the shell, and sheets and
+    // dialogs open above both.
+    navigator_ = new Navigator(shell_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(shell_);
+    layout->addWidget(navigator_);
 
     // Started, not awaited: the splash shows until the preferences are in.
     state_->loadPreferences();
@@ -29,15 +33,16 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
 
 AppRoot::~AppRoot()
 {
-    // Screens hold references to the state; they go first.
-    delete shell_;
+    // Screens, pages and sheets hold references to the state; they go first.
+    delete navigator_;
 }
 
 void AppRoot::applyStyle()
 {
     const Appearance* appearance = state_->platform().appearance;
     const bool platformDark = appearance && appearance->isDark();
-    AppPalette::instance().apply(AppPalette::of(*state_), decideDark(state_->effectiveTheme(), platformDark));
+    AppPalette::instance().apply(AppPalette::of(*state_),
+                                 decideDark(state_->effectiveTheme(), platformDark));
 }
 
 }  // namespace vorn

@@ -11,10 +11,11 @@ namespace vorn {
 
 class AppShell;
 class AppState;
+class Navigator;
 
 // The root of the screen tree: owns the shared state objects for the app's
 // lifetime, keeps the app-wide style in line with the theme and the system's
-// brightness, and holds the shell.
+// brightness, and holds the navigator whose base is the shell.
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
@@ -23,12 +24,14 @@ public:
 
     AppState& state() const { return *state_; }
     AppShell* shell() const { return shell_; }
+    Navigator* navigator() const { return navigator_; }
 
 private:
     void applyStyle();
 
     std::unique_ptr<AppState> state_;
     AppShell* shell_;
+    Navigator* navigator_;
 };
 
 }  // namespace vorn

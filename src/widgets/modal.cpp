@@ -1,0 +1,180 @@
+#include "widgets/modal.h"
+
+#include "theme/app_theme.h"
+#include "widgets/kit_timings.h"
+#include "widgets/overlay_layer.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorn {
+
+Modal::Modal(Entrance entrance, QWidget* panel) : entrance_(entrance), panel_(panel)
+{
+    panel_->setParent(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] { update(); });
+}
+
+Modal::~Modal()
+{
+    if (completion_) {
+        completion_->complete();
+    }
+}
+
+std::chrono::milliseconds Modal::duration() const
+{
+    return entrance_ == Entrance::slideUp ? KitTimings::current().sheetSlide
+                                          : KitTimings::current().dialogFade;
+}
+
+void Modal::open(QWidget* context)
+{
+    previousFocus_ = QApplication::focusWidget();
+    OverlayLayer::of(context)->add(this);
+    fitTo(rect());
+    setProgress(0.0);
+    if (entrance_ == Entrance::fade && duration().count() > 0) {
+        fadeEffect_ = new QGraphicsOpacityEffect(panel_);
+        panel_->setGraphicsEffect(fadeEffect_);
+    }
+    QWidget* focus = initialFocus();
+    (focus ? focus : this)->setFocus(Qt::PopupFocusReason);
+    animateValue(
+        this, 0.0, 1.0, duration(), QEasingCurve::OutCubic, [this](double v) { setProgress(v); },
+        [this] {
+            if (fadeEffect_) {
+                // The effect renders through an offscreen pixmap; only
+                // the entrance needs it.
+                panel_->setGraphicsEffect(nullptr);
+                fadeEffect_ = nullptr;
+            }
+        });
+}
+
+void Modal::finish(std::any result)
+{
+    if (completion_) {
+        completion_->complete(std::move(result));
+    }
+    closeModal();
+}
+
+void Modal::dismiss()
+{
+    finish({});
+}
+
+void Modal::closeModal()
+{
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    panel_->setEnabled(false);
+    if (previousFocus_) {
+        previousFocus_->setFocus(Qt::PopupFocusReason);
+    }
+    animateValue(
+        this, progress_, 0.0, duration(), QEasingCurve::InCubic,
+        [this](double v) { setProgress(v); },
+        [this] {
+            hide();
+            deleteLater();
+        });
+}
+
+void Modal::setProgress(double progress)
+{
+    progress_ = progress;
+    const QRect rest = panelGeometry(rect());
+    if (entrance_ == Entrance::slideUp) {
+        const int hidden = height() - rest.top();
+        panel_->setGeometry(rest.translated(0, qRound(hidden * (1.0 - progress))));
+    } else {
+        panel_->setGeometry(rest.translated(0, qRound(12 * (1.0 - progress))));
+        if (fadeEffect_) {
+            fadeEffect_->setOpacity(progress);
+        }
+    }
+    update();
+}
+
+void Modal::relayout()
+{
+    setProgress(progress_);
+}
+
+void Modal::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const double dim = AppPalette::dark() ? 0.6 : 0.4;
+    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * dim * progress_)));
+}
+
+void Modal::resizeEvent(QResizeEvent* event)
+{
+    fitTo(rect());
+    relayout();
+    QWidget::resizeEvent(event);
+}
+
+void Modal::mousePressEvent(QMouseEvent* event)
+{
+    if (!panel_->geometry().contains(event->position().toPoint()) && dismissible_ && !closing_) {
+        dismiss();
+    }
+    event->accept();
+}
+
+void Modal::wheelEvent(QWheelEvent* event)
+{
+    // The page beneath does not scroll behind the backdrop.
+    event->accept();
+}
+
+void Modal::keyPressEvent(QKeyEvent* event)
+{
+    if (closing_) {
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (dismissible_) {
+            dismiss();
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        activateDefault();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Modal::focusNextPrevChild(bool next)
+{
+    // Tab walks only the modal's own controls, round and round.
+    QWidget* start = QApplication::focusWidget();
+    if (!start || (start != this && !isAncestorOf(start))) {
+        start = this;
+    }
+    QWidget* candidate = start;
+    for (;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == start) {
+            return true;
+        }
+        if (isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+}  // namespace vorn
