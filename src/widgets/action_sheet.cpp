@@ -45,8 +45,8 @@ ActionSheet::ActionSheet(const QString& title, const QString& message, QList<Mod
             headerLayout->addWidget(label);
         }
     }
-    header_->setVisible(!title.isEmpty() || !message.isEmpty());
     groupLayout->addWidget(header_);
+    header_->setVisible(!title.isEmpty() || !message.isEmpty());
 
     auto* list = new QWidget;
     auto* listLayout = new QVBoxLayout(list);

@@ -45,7 +45,8 @@ void BottomSheet::dismiss()
 
 int BottomSheet::contentHeight(int width) const
 {
-    return std::max(kit::heightFor(content_, width), content_->minimumSizeHint().height());
+    return std::max({kit::heightFor(content_, width), content_->minimumSizeHint().height(),
+                     content_->minimumHeight()});
 }
 
 QRect BottomSheet::panelGeometry(const QRect& area) const

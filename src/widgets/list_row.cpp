@@ -167,7 +167,7 @@ ListRow::Geometry ListRow::geometryFor(int width) const
     const int sub = subtitleHeight(g.textWidth);
     g.height = 2 * kPadV + titleHeight + (sub > 0 ? sub + 2 : 0);
     if (trailing_) {
-        g.height = std::max(g.height, trailing_->sizeHint().height() + 8);
+        g.height = std::max(g.height, trailing_->sizeHint().height());
     }
     g.height = std::max(g.height, kit::minTouch);
     return g;

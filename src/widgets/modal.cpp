@@ -15,6 +15,7 @@ namespace vorn {
 Modal::Modal(Entrance entrance, QWidget* panel) : entrance_(entrance), panel_(panel)
 {
     panel_->setParent(this);
+    panel_->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     connect(&AppPalette::instance(), &AppPalette::changed, this, [this] { update(); });
@@ -35,6 +36,7 @@ std::chrono::milliseconds Modal::duration() const
 
 void Modal::open(QWidget* context)
 {
+    Q_ASSERT(context);
     previousFocus_ = QApplication::focusWidget();
     OverlayLayer::of(context)->add(this);
     fitTo(rect());
@@ -108,6 +110,15 @@ void Modal::setProgress(double progress)
 void Modal::relayout()
 {
     setProgress(progress_);
+}
+
+bool Modal::eventFilter(QObject* watched, QEvent* event)
+{
+    // Something in the panel changed size (a message shown, a row added): fit it.
+    if (watched == panel_ && event->type() == QEvent::LayoutRequest) {
+        relayout();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Modal::paintEvent(QPaintEvent*)

@@ -51,6 +51,7 @@ protected:
     // Places the panel again (its content changed size).
     void relayout();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
