@@ -16,6 +16,16 @@ ActionButton::ActionButton(const ModalAction& action, int height, QWidget* paren
     setFixedHeight(height);
 }
 
+void ActionButton::clickDefault(const QList<ActionButton*>& buttons)
+{
+    for (ActionButton* button : buttons) {
+        if (button->action().isDefault) {
+            button->click();
+            return;
+        }
+    }
+}
+
 void ActionButton::setRoundedCorners(int corners, double radius)
 {
     corners_ = corners;

@@ -13,6 +13,8 @@ public:
     ActionButton(const ModalAction& action, int height, QWidget* parent = nullptr);
 
     const ModalAction& action() const { return action_; }
+    // Presses the default action among `buttons`, if there is one.
+    static void clickDefault(const QList<ActionButton*>& buttons);
     // The corners it shares with its rounded panel, so its highlight stays inside.
     void setRoundedCorners(int corners, double radius);
 

@@ -149,12 +149,7 @@ QRect ActionSheet::panelGeometry(const QRect& area) const
 
 void ActionSheet::activateDefault()
 {
-    for (ActionButton* button : buttons_) {
-        if (button->action().isDefault) {
-            button->click();
-            return;
-        }
-    }
+    ActionButton::clickDefault(buttons_);
 }
 
 }  // namespace vorn

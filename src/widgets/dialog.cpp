@@ -121,12 +121,7 @@ QRect Dialog::panelGeometry(const QRect& area) const
 
 void Dialog::activateDefault()
 {
-    for (ActionButton* button : buttons_) {
-        if (button->action().isDefault) {
-            button->click();
-            return;
-        }
-    }
+    ActionButton::clickDefault(buttons_);
 }
 
 }  // namespace vorn
