@@ -1,6 +1,7 @@
 #include "widgets/modal.h"
 
 #include "theme/app_theme.h"
+#include "widgets/kit_style.h"
 #include "widgets/kit_timings.h"
 #include "widgets/overlay_layer.h"
 
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace vorn {
 
@@ -18,7 +20,7 @@ Modal::Modal(Entrance entrance, QWidget* panel) : entrance_(entrance), panel_(pa
     panel_->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoMousePropagation);
-    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] { update(); });
+    kit::followPalette(this);
 }
 
 Modal::~Modal()
@@ -41,22 +43,26 @@ void Modal::open(QWidget* context)
     OverlayLayer::of(context)->add(this);
     fitTo(rect());
     setProgress(0.0);
-    if (entrance_ == Entrance::fade && duration().count() > 0) {
-        fadeEffect_ = new QGraphicsOpacityEffect(panel_);
-        panel_->setGraphicsEffect(fadeEffect_);
-    }
+    setFading(true);
     QWidget* focus = initialFocus();
     (focus ? focus : this)->setFocus(Qt::PopupFocusReason);
-    animateValue(
+    entering_ = animateValue(
         this, 0.0, 1.0, duration(), QEasingCurve::OutCubic, [this](double v) { setProgress(v); },
-        [this] {
-            if (fadeEffect_) {
-                // The effect renders through an offscreen pixmap; only
-                // the entrance needs it.
-                panel_->setGraphicsEffect(nullptr);
-                fadeEffect_ = nullptr;
-            }
-        });
+        [this] { setFading(false); });
+}
+
+void Modal::setFading(bool fading)
+{
+    // The effect renders the panel through an offscreen pixmap: only while the
+    // panel fades in or out.
+    if (fading && entrance_ == Entrance::fade && duration().count() > 0 && !fadeEffect_) {
+        fadeEffect_ = new QGraphicsOpacityEffect(panel_);
+        fadeEffect_->setOpacity(progress_);
+        panel_->setGraphicsEffect(fadeEffect_);
+    } else if (!fading && fadeEffect_) {
+        panel_->setGraphicsEffect(nullptr);
+        fadeEffect_ = nullptr;
+    }
 }
 
 void Modal::finish(std::any result)
@@ -78,6 +84,10 @@ void Modal::closeModal()
         return;
     }
     closing_ = true;
+    if (entering_) {
+        entering_->stop();
+    }
+    setFading(true);
     panel_->setEnabled(false);
     if (previousFocus_) {
         previousFocus_->setFocus(Qt::PopupFocusReason);

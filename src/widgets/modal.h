@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
+class QVariantAnimation;
 
 namespace vorn {
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     void setProgress(double progress);
+    void setFading(bool fading);
     std::chrono::milliseconds duration() const;
 
     Entrance entrance_;
@@ -68,6 +70,7 @@ private:
     QPointer<detail::Completion> completion_;
     QPointer<QWidget> previousFocus_;
     QGraphicsOpacityEffect* fadeEffect_ = nullptr;
+    QPointer<QVariantAnimation> entering_;
     double progress_ = 0.0;
     bool dismissible_ = true;
     bool closing_ = false;

@@ -8,6 +8,7 @@
 #include "widgets/text_field.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -264,6 +265,25 @@ TEST_F(ModalTest, TheAwaitingCallerResumesWithNothingWhenTheWindowCloses)
     EXPECT_EQ(*sheetResult, std::nullopt);
     ASSERT_TRUE(dialogResult.has_value());
     EXPECT_EQ(*dialogResult, std::nullopt);
+}
+
+TEST_F(ModalTest, ClosingWhileStillComingInIsClean)
+{
+    KitTimings::current().dialogFade = std::chrono::milliseconds(120);
+    KitTimings::current().sheetSlide = std::chrono::milliseconds(120);
+    auto dialog = Dialog::show(base, QStringLiteral("Not checked in"), QStringLiteral("Offline"));
+    QPointer<Modal> shown = top();
+    QTest::qWait(30);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QCoro::waitFor(dialog), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 2000));
+
+    auto sheet = BottomSheet::show<int>(base, new LengthSheet);
+    shown = top();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QCoro::waitFor(sheet), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 2000));
+    EXPECT_FALSE(navigator->overlay()->isVisible());
 }
 
 TEST_F(ModalTest, ANonDismissibleModalIgnoresEscapeAndTheBackdrop)
