@@ -5,6 +5,7 @@
 #include "services/app_state.h"
 #include "services/standalone_store.h"
 #include "theme/app_theme.h"
+#include "widgets/navigator.h"
 
 #include <QVBoxLayout>
 
@@ -22,9 +23,12 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
     }
 
     shell_ = new AppShell(*state_);
+    // Pages (settings, detail pages) are pushed over the shell, and sheets and
+    // dialogs open above both.
+    navigator_ = new Navigator(shell_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(shell_);
+    layout->addWidget(navigator_);
 
     // Started, not awaited: the splash shows until the preferences are in, and
     // the standalone lanes stay empty until the queue is.
@@ -34,8 +38,8 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
 
 AppRoot::~AppRoot()
 {
-    // Screens hold references to the state; they go first.
-    delete shell_;
+    // Screens, pages and sheets hold references to the state; they go first.
+    delete navigator_;
 }
 
 void AppRoot::applyStyle()
