@@ -538,7 +538,8 @@ QCoro::Task<Json> ApiService::sendPersonNotification(QString kind, qint64 minute
 
 QCoro::Task<QString> ApiService::pair(QString code, QString name)
 {
-    QNetworkRequest req = freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode));
+    QNetworkRequest req =
+        freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::ManualRedirectPolicy);
@@ -546,8 +547,10 @@ QCoro::Task<QString> ApiService::pair(QString code, QString name)
     const Json body = objectBody(r);
     const Json* token = given(body, "token");
     if (r.status == 200 && token && token->is_string()) {
-        token_ = toQString(token->get_ref<const std::string&>());
-        co_return *token_;
+        const QString paired = toQString(token->get_ref<const std::string&>());
+        token_ = paired;
+        // A const copy: QCoro 0.8 moves from a non-const lvalue given to co_return.
+        co_return paired;
     }
     const Json* message = given(body, "message");
     throw PairingCodeException(message && message->is_string()
