@@ -23,7 +23,8 @@ protected:
 
     QByteArray pairDevice(const char* name = "Camera")
     {
-        const SimResponse answer = call("POST", "/api/pair", Json{{"code", "12345678"}, {"name", name}});
+        const SimResponse answer =
+            call("POST", "/api/pair", Json{{"code", "12345678"}, {"name", name}});
         EXPECT_EQ(answer.status, 200);
         return QByteArray::fromStdString(answer.bodyJson()["token"].get<std::string>());
     }
@@ -35,7 +36,8 @@ protected:
 
 TEST_F(CoreApiTest, PairingHandsOutATokenForTheRightCodeOnly)
 {
-    const SimResponse wrong = call("POST", "/api/pair", Json{{"code", "87654321"}, {"name", "Cam"}});
+    const SimResponse wrong =
+        call("POST", "/api/pair", Json{{"code", "87654321"}, {"name", "Cam"}});
     EXPECT_EQ(wrong.status, 403);
     EXPECT_TRUE(wrong.bodyJson()["message"].is_string()) << "the station shows it";
     EXPECT_FALSE(wrong.bodyJson().contains("token"));
@@ -69,7 +71,8 @@ TEST_F(CoreApiTest, EveryPathButTheOpenOnesNeedsAValidToken)
         EXPECT_EQ(refused.status, 401) << target;
         EXPECT_EQ(refused.bodyJson()["error"], "pairing_required") << target;
         EXPECT_TRUE(refused.bodyJson()["message"].is_string());
-        EXPECT_EQ(call("GET", QString::fromLatin1(target), nullptr, "forged").status, 401) << target;
+        EXPECT_EQ(call("GET", QString::fromLatin1(target), nullptr, "forged").status, 401)
+            << target;
     }
     for (const char* target : {"/api/status", "/api/theme/logo", "/api/theme/background"}) {
         const SimResponse open = call("GET", QString::fromLatin1(target));
@@ -97,8 +100,8 @@ TEST_F(CoreApiTest, WithoutPairingEveryDeviceIsAdmitted)
 TEST_F(CoreApiTest, TheStationPinRedirectsOnlyWhenRight)
 {
     const auto pin = [&](const QByteArray& form) {
-        return api.handle(SimRequest::make("POST", "/api/device/pin", form,
-                                           "application/x-www-form-urlencoded"));
+        return api.handle(
+            SimRequest::make("POST", "/api/device/pin", form, "application/x-www-form-urlencoded"));
     };
     const SimResponse right = pin("pin=2468&return=%2Fapi%2Fstatus");
     EXPECT_EQ(right.status, 302);
@@ -114,8 +117,8 @@ TEST_F(CoreApiTest, TheStationPinRedirectsOnlyWhenRight)
 
 TEST_F(CoreApiTest, QueryValuesDecodeAsTheStationsEncodeThem)
 {
-    const SimRequest r = SimRequest::make(
-        "GET", "/api/reservations/lookup?q=Ana%20Lee%2B1&by=name&x=a+b");
+    const SimRequest r =
+        SimRequest::make("GET", "/api/reservations/lookup?q=Ana%20Lee%2B1&by=name&x=a+b");
     EXPECT_EQ(r.queryValue("q"), "Ana Lee+1");
     EXPECT_EQ(r.queryValue("x"), "a b");
     EXPECT_EQ(r.queryValue("missing"), std::nullopt);
@@ -147,8 +150,8 @@ protected:
 
 TEST_F(BookingFoundTest, MatchingEmailOrPhoneIsRefusedWithTheBooking)
 {
-    const SimResponse refused = walkIn(
-        Json{{"first_name", "G"}, {"email", " Grace.Hughes@EXAMPLE.com"}, {"phone", "312.555.0142"}});
+    const SimResponse refused = walkIn(Json{
+        {"first_name", "G"}, {"email", " Grace.Hughes@EXAMPLE.com"}, {"phone", "312.555.0142"}});
     ASSERT_EQ(refused.status, 409);
     const auto found = BookingFoundException::fromResponse(409, refused.body);
     ASSERT_TRUE(found) << "the station reads the refusal";
@@ -182,9 +185,9 @@ TEST_F(BookingFoundTest, TheStaffCanSayItIsNotThatBooking)
 
 TEST_F(BookingFoundTest, ACancelledBookingIsOfferedBackToTheQueue)
 {
-    ASSERT_EQ(call("POST", "/api/schedule/cancel", Json{{"confirmation_code", "K7Q2MX"}}, token)
-                  .status,
-              200);
+    ASSERT_EQ(
+        call("POST", "/api/schedule/cancel", Json{{"confirmation_code", "K7Q2MX"}}, token).status,
+        200);
     const SimResponse refused = walkIn(Json{{"first_name", "G"}, {"phone", "(312) 555-0142"}});
     const auto found = BookingFoundException::fromResponse(refused.status, refused.body);
     ASSERT_TRUE(found);
@@ -194,9 +197,9 @@ TEST_F(BookingFoundTest, ACancelledBookingIsOfferedBackToTheQueue)
 
 TEST_F(BookingFoundTest, AGuestAlreadyCheckedInIsNoLongerABookingToMeet)
 {
-    ASSERT_EQ(call("POST", "/api/schedule/checkin", Json{{"confirmation_code", "k7q2mx"}}, token)
-                  .status,
-              200);
+    ASSERT_EQ(
+        call("POST", "/api/schedule/checkin", Json{{"confirmation_code", "k7q2mx"}}, token).status,
+        200);
     EXPECT_EQ(walkIn(Json{{"first_name", "G"}, {"email", "grace.hughes@example.com"}}).status, 201);
 }
 
@@ -211,12 +214,13 @@ TEST_F(BookingFoundTest, ScheduleCheckinNeedsTheCloud)
     EXPECT_EQ(call("GET", "/api/reservations/lookup?q=grace&by=name", nullptr, token).status, 503);
 
     api.setCloud(QStringLiteral("connected"), QString());
-    const SimResponse found = call("GET", "/api/reservations/lookup?q=grace&by=name", nullptr, token);
+    const SimResponse found =
+        call("GET", "/api/reservations/lookup?q=grace&by=name", nullptr, token);
     ASSERT_EQ(found.status, 200);
     EXPECT_EQ(found.bodyJson()["reservations"][0]["confirmation_code"], "K7Q2MX");
-    EXPECT_EQ(call("POST", "/api/schedule/checkin", Json{{"confirmation_code", "NOPE42"}}, token)
-                  .status,
-              404);
+    EXPECT_EQ(
+        call("POST", "/api/schedule/checkin", Json{{"confirmation_code", "NOPE42"}}, token).status,
+        404);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "models/overview_stats.h"
 #include "models/pre_book_order.h"
+#include "models/schedule.h"
 
 using namespace vorn;
 using namespace vorn::sim;
@@ -32,20 +33,20 @@ protected:
     Outcome run(Op op, qint64 id, const std::optional<QString>& station)
     {
         switch (op) {
-        case Op::checkin:
-            return event.checkin(id);
-        case Op::uncheckin:
-            return event.uncheckin(id);
-        case Op::advance:
-            return event.advance(id, station);
-        case Op::returnToQueue:
-            return event.returnToQueue(id);
-        case Op::retake:
-            return event.retake(id);
-        case Op::cancel:
-            return event.cancel(id);
-        case Op::restore:
-            return event.restore(id);
+            case Op::checkin:
+                return event.checkin(id);
+            case Op::uncheckin:
+                return event.uncheckin(id);
+            case Op::advance:
+                return event.advance(id, station);
+            case Op::returnToQueue:
+                return event.returnToQueue(id);
+            case Op::retake:
+                return event.retake(id);
+            case Op::cancel:
+                return event.cancel(id);
+            case Op::restore:
+                return event.restore(id);
         }
         return {};
     }
@@ -140,7 +141,7 @@ TEST_F(EmptyEventTest, QueuesHoldTheirStagesOfTodayInQueueOrder)
     EXPECT_EQ(queueIds("preview"), (std::vector<qint64>{shot}));
     EXPECT_EQ(queueIds("checkout"), (std::vector<qint64>{previewing, paying}));
     EXPECT_EQ(queueIds("host"), (std::vector<qint64>{waiting, checkedIn, elfDone, shot, previewing,
-                                                    paying, done, cancelled}));
+                                                     paying, done, cancelled}));
     EXPECT_FALSE(event.queue("nowhere"));
 
     const OverviewStats stats = OverviewStats::fromJson(event.overview());
@@ -204,8 +205,8 @@ TEST_F(EmptyEventTest, ACatalogSelectionBecomesTheOrderUntilItIsPaid)
 {
     const qint64 id = add("checkout");
     EXPECT_FALSE(event.order(id));
-    const Json selection = Json::parse(
-        R"({"package_id": 2, "addons": [{"addon_id": 101, "quantity": 2}]})");
+    const Json selection =
+        Json::parse(R"({"package_id": 2, "addons": [{"addon_id": 101, "quantity": 2}]})");
     ASSERT_TRUE(event.setCatalogSelection(id, selection).done());
 
     const PreBookOrder order = PreBookOrder::fromJson(*event.order(id));
@@ -215,12 +216,14 @@ TEST_F(EmptyEventTest, ACatalogSelectionBecomesTheOrderUntilItIsPaid)
     EXPECT_DOUBLE_EQ(order.total, 49.0 + 2 * 12.0);
     EXPECT_EQ(record(id)["added_packages"].size(), 2u);
 
-    EXPECT_EQ(event.setCatalogSelection(id, Json::parse(R"({"package_id": 77, "addons": []})")).move,
-              Move::refused);
     EXPECT_EQ(
-        event.setCatalogSelection(id, Json::parse(R"({"addons": [{"addon_id": 101, "quantity": 0}]})"))
-            .move,
+        event.setCatalogSelection(id, Json::parse(R"({"package_id": 77, "addons": []})")).move,
         Move::refused);
+    EXPECT_EQ(event
+                  .setCatalogSelection(
+                      id, Json::parse(R"({"addons": [{"addon_id": 101, "quantity": 0}]})"))
+                  .move,
+              Move::refused);
 
     // Clearing it leaves an empty order; paying it closes it.
     ASSERT_TRUE(event.setCatalogSelection(id, Json::parse(R"({"addons": []})")).done());
@@ -228,6 +231,31 @@ TEST_F(EmptyEventTest, ACatalogSelectionBecomesTheOrderUntilItIsPaid)
     event.advance(id, std::nullopt);
     EXPECT_EQ((*event.order(id))["order_status"], 3);
     EXPECT_EQ(event.setCatalogSelection(id, selection).move, Move::noMove);
+}
+
+TEST_F(EmptyEventTest, AReservationMadeAtTheDeskTakesItsPlaceInTheSchedule)
+{
+    auto created = event.createRegistration(Json{{"first_name", "Rosa"},
+                                                 {"last_name", "Silva"},
+                                                 {"group_size", 3},
+                                                 {"source_type", 1},
+                                                 {"reservation_time", "2025-12-15T12:07:00.000"}});
+    const qint64 id = std::get<Json>(created)["id"].get<qint64>();
+    const ScheduleData schedule = ScheduleData::fromJson(event.schedule(std::nullopt));
+    ASSERT_FALSE(schedule.timeSlots.isEmpty());
+    const TimeSlot& noon = schedule.timeSlots[0];
+    EXPECT_EQ(noon.startTime, "12:00");
+    ASSERT_EQ(noon.reservations.size(), 1);
+    EXPECT_EQ(noon.bookedCount, 1);
+    EXPECT_TRUE(noon.reservations[0].isLocal);
+    EXPECT_EQ(noon.reservations[0].localId, id);
+    EXPECT_EQ(noon.reservations[0].partySize, 3);
+    EXPECT_TRUE(noon.reservations[0].isLate) << "its time passed two hours ago";
+
+    event.cancel(id);
+    const ScheduleData after = ScheduleData::fromJson(event.schedule(std::nullopt));
+    EXPECT_TRUE(after.timeSlots[0].reservations[0].isCancelled());
+    EXPECT_EQ(after.timeSlots[0].bookedCount, 0);
 }
 
 TEST_F(EmptyEventTest, AWalkInDrawsThePhotoCodeUnlessItBringsOne)

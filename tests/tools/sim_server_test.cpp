@@ -1,8 +1,8 @@
 // The simulator on real HTTP, driven by the app's own Core and watchdog clients:
 // what the simulator answers is what the stations can read.
 
-#include "sim_fixture.h"
 #include "sim_server.h"
+#include "sim_fixture.h"
 
 #include "models/cloud_status.h"
 #include "models/server_theme.h"
@@ -42,19 +42,15 @@ protected:
         client = std::make_unique<ApiService>(server->coreUrl(), std::nullopt, clock);
     }
 
-    QString pair()
-    {
-        return runTask(client->pair(pairingCode, QStringLiteral("Camera")));
-    }
+    QString pair() { return runTask(client->pair(pairingCode, QStringLiteral("Camera"))); }
 
     // A control path of the simulator, asked from loopback.
     Json control(const char* method, const QString& path, const Json& body = Json::object())
     {
         QNetworkRequest request = freshRequest(QUrl(server->watchdogUrl() + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        ReplyPtr reply(QByteArray(method) == "GET"
-                           ? network.get(request)
-                           : network.post(request, json::dump(body)));
+        ReplyPtr reply(QByteArray(method) == "GET" ? network.get(request)
+                                                   : network.post(request, json::dump(body)));
         runTask(finishWithin(reply.get(), 10s));
         EXPECT_EQ(answerStatus(*reply), 200) << path.toStdString();
         return json::parse(reply->readAll());
@@ -89,10 +85,9 @@ TEST_F(SimServerTest, AStationPairsThenReadsAndMovesItsQueue)
     const QList<Registration> preview = runTask(client->getQueue(QStringLiteral("preview")));
     EXPECT_TRUE(std::any_of(preview.begin(), preview.end(),
                             [&](const Registration& r) { return r.id == id; }));
-    const QList<Registration> today =
-        runTask(client->getRegistrations(client->todayDateString()));
-    const auto moved = std::find_if(today.begin(), today.end(),
-                                    [&](const Registration& r) { return r.id == id; });
+    const QList<Registration> today = runTask(client->getRegistrations(client->todayDateString()));
+    const auto moved =
+        std::find_if(today.begin(), today.end(), [&](const Registration& r) { return r.id == id; });
     ASSERT_NE(moved, today.end());
     EXPECT_EQ(moved->status, "photographed");
     EXPECT_FALSE(runTask(client->returnToQueue(999999)));
@@ -127,10 +122,9 @@ TEST_F(SimServerTest, EveryReadDecodesAsTheStationsReadIt)
     ASSERT_TRUE(catalog);
     EXPECT_TRUE(catalog->available());
 
-    const StationConfig config =
-        StationConfig::fromJson(runTask(client->getConfigFields()),
-                                runTask(client->getConfigSections()),
-                                runTask(client->getConfigStations()));
+    const StationConfig config = StationConfig::fromJson(runTask(client->getConfigFields()),
+                                                         runTask(client->getConfigSections()),
+                                                         runTask(client->getConfigStations()));
     EXPECT_TRUE(config.stationColorCodingEnabled);
     EXPECT_TRUE(EntitlementConfig::fromJson(runTask(client->getConfigEntitlements())).enabled);
     const ServerTheme theme = ServerTheme::fromJson(runTask(client->getConfigTheme()));
@@ -156,8 +150,7 @@ TEST_F(SimServerTest, EveryReadDecodesAsTheStationsReadIt)
         return Booking{};
     });
     ASSERT_FALSE(booking.confirmationCode.isEmpty());
-    const QList<BookingMatch> matches =
-        runTask(client->lookupReservations(booking.lastName, true));
+    const QList<BookingMatch> matches = runTask(client->lookupReservations(booking.lastName, true));
     EXPECT_TRUE(std::any_of(matches.begin(), matches.end(), [&](const BookingMatch& m) {
         return m.confirmationCode == booking.confirmationCode;
     }));

@@ -48,10 +48,11 @@ public:
     // Nothing matched: 405 when the path exists for another method, else 404.
     SimResponse unmatched() const
     {
-        return pathKnown_ ? SimResponse::error(405, "method_not_allowed",
-                                               QStringLiteral("%1 is not allowed here.").arg(r_.method))
-                          : SimResponse::error(404, "not_found",
-                                               QStringLiteral("No such path: %1").arg(r_.path));
+        return pathKnown_
+                   ? SimResponse::error(405, "method_not_allowed",
+                                        QStringLiteral("%1 is not allowed here.").arg(r_.method))
+                   : SimResponse::error(404, "not_found",
+                                        QStringLiteral("No such path: %1").arg(r_.path));
     }
 
 private:
@@ -77,14 +78,14 @@ QString textIn(const Json& body, const char* key)
 SimResponse moved(const Outcome& outcome)
 {
     switch (outcome.move) {
-    case Move::done:
-        return SimResponse::json(Json{{"ok", true}});
-    case Move::notFound:
-        return SimResponse::error(404, "not_found", outcome.message);
-    case Move::noMove:
-        return SimResponse::error(409, "no_move", outcome.message);
-    case Move::refused:
-        break;
+        case Move::done:
+            return SimResponse::json(Json{{"ok", true}});
+        case Move::notFound:
+            return SimResponse::error(404, "not_found", outcome.message);
+        case Move::noMove:
+            return SimResponse::error(409, "no_move", outcome.message);
+        case Move::refused:
+            break;
     }
     return SimResponse::error(400, "bad_request", outcome.message);
 }
@@ -252,7 +253,8 @@ bool CoreApi::isOpen(const SimRequest& r)
 SimResponse CoreApi::handle(const SimRequest& request)
 {
     if (request.segments.value(0) != u"api") {
-        return SimResponse::error(404, "not_found", QStringLiteral("No such path: %1").arg(request.path));
+        return SimResponse::error(404, "not_found",
+                                  QStringLiteral("No such path: %1").arg(request.path));
     }
     if (!isOpen(request) && !devices_.admits(request.token)) {
         return SimResponse::error(401, "pairing_required", pairingMessage);
@@ -261,11 +263,13 @@ SimResponse CoreApi::handle(const SimRequest& request)
     try {
         return route(request);
     } catch (const JsonError& error) {
-        return SimResponse::error(400, "bad_request",
-                                  QStringLiteral("Unreadable request: %1").arg(QString::fromUtf8(error.what())));
+        return SimResponse::error(
+            400, "bad_request",
+            QStringLiteral("Unreadable request: %1").arg(QString::fromUtf8(error.what())));
     } catch (const nlohmann::json::exception& error) {
-        return SimResponse::error(400, "bad_request",
-                                  QStringLiteral("Unreadable request: %1").arg(QString::fromUtf8(error.what())));
+        return SimResponse::error(
+            400, "bad_request",
+            QStringLiteral("Unreadable request: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -306,13 +310,14 @@ SimResponse CoreApi::route(const SimRequest& r)
         return SimResponse::json(event.overview());
     }
     if (at.on("GET", {"api", "handoff", "latest"})) {
-        return SimResponse::json(
-            event.latestHandoff(r.queryValue(QStringLiteral("station")).value_or(QStringLiteral("checkout"))));
+        return SimResponse::json(event.latestHandoff(
+            r.queryValue(QStringLiteral("station")).value_or(QStringLiteral("checkout"))));
     }
     if (at.on("GET", {"api", "schedule"})) {
         const auto date = r.queryValue(QStringLiteral("date"));
         if (date && !isDate(*date)) {
-            return SimResponse::error(400, "bad_request", QStringLiteral("The date must be YYYY-MM-DD."));
+            return SimResponse::error(400, "bad_request",
+                                      QStringLiteral("The date must be YYYY-MM-DD."));
         }
         return SimResponse::json(event.schedule(date));
     }
@@ -408,7 +413,8 @@ SimResponse CoreApi::route(const SimRequest& r)
         const auto found = images.find(s[3]);
         return found != images.end()
                    ? SimResponse::png(found->second)
-                   : SimResponse::error(404, "not_found", QStringLiteral("No picture %1.").arg(s[3]));
+                   : SimResponse::error(404, "not_found",
+                                        QStringLiteral("No picture %1.").arg(s[3]));
     }
     return at.unmatched();
 }
@@ -423,7 +429,8 @@ SimResponse CoreApi::registrationRoute(const SimRequest& r)
     if (at.on("GET", {"api", "registrations"})) {
         const auto date = r.queryValue(QStringLiteral("date"));
         if (date && !isDate(*date)) {
-            return SimResponse::error(400, "bad_request", QStringLiteral("The date must be YYYY-MM-DD."));
+            return SimResponse::error(400, "bad_request",
+                                      QStringLiteral("The date must be YYYY-MM-DD."));
         }
         return SimResponse::json(event.registrations(date));
     }
@@ -436,7 +443,8 @@ SimResponse CoreApi::registrationRoute(const SimRequest& r)
     if (at.on("GET", {"api", "registrations", "#"})) {
         const auto record = event.registration(id);
         return record ? SimResponse::json(*record)
-                      : SimResponse::error(404, "not_found", QStringLiteral("No registration %1.").arg(id));
+                      : SimResponse::error(404, "not_found",
+                                           QStringLiteral("No registration %1.").arg(id));
     }
     if (at.on("PUT", {"api", "registrations", "#"})) {
         auto updated = event.updateRegistration(id, bodyOf(r));
@@ -447,7 +455,8 @@ SimResponse CoreApi::registrationRoute(const SimRequest& r)
     }
     if (at.on("GET", {"api", "registrations", "#", "order"})) {
         if (!event.registration(id)) {
-            return SimResponse::error(404, "not_found", QStringLiteral("No registration %1.").arg(id));
+            return SimResponse::error(404, "not_found",
+                                      QStringLiteral("No registration %1.").arg(id));
         }
         const auto order = event.order(id);
         return order ? SimResponse::json(*order)
@@ -473,7 +482,8 @@ SimResponse CoreApi::registrationRoute(const SimRequest& r)
         const Json body = bodyOf(r);
         const QString target = textIn(body, "station");
         if (target.isEmpty()) {
-            return SimResponse::error(400, "bad_request", QStringLiteral("\"station\" is required."));
+            return SimResponse::error(400, "bad_request",
+                                      QStringLiteral("\"station\" is required."));
         }
         return moved(event.reassign(id, target));
     }
@@ -503,12 +513,14 @@ SimResponse CoreApi::pair(const SimRequest& r)
     try {
         body = bodyOf(r);
     } catch (const JsonError&) {
-        return SimResponse::error(400, "bad_request",
-                                  QStringLiteral("Send the pairing code as JSON: {\"code\": ...}."));
+        return SimResponse::error(
+            400, "bad_request", QStringLiteral("Send the pairing code as JSON: {\"code\": ...}."));
     }
-    const DeviceRegistry::Pairing pairing = devices_.pair(textIn(body, "code"), textIn(body, "name"));
+    const DeviceRegistry::Pairing pairing =
+        devices_.pair(textIn(body, "code"), textIn(body, "name"));
     if (pairing.token) {
-        return SimResponse::json(Json{{"token", toStd(*pairing.token)}, {"device_id", pairing.deviceId}});
+        return SimResponse::json(
+            Json{{"token", toStd(*pairing.token)}, {"device_id", pairing.deviceId}});
     }
     return pairing.locked ? SimResponse::error(429, "too_many_attempts", pairing.message)
                           : SimResponse::error(403, "invalid_code", pairing.message);
@@ -525,19 +537,19 @@ SimResponse CoreApi::stationPin(const SimRequest& r)
     SimResponse answer;
     answer.contentType = "text/html; charset=utf-8";
     switch (devices_.checkPin(pin)) {
-    case DeviceRegistry::PinCheck::accepted:
-        answer.status = 302;
-        answer.headers.append({"Location", safeReturnPath(back)});
-        answer.body = "<p>PIN accepted.</p>";
-        break;
-    case DeviceRegistry::PinCheck::refused:
-        answer.status = 403;
-        answer.body = "<p>Incorrect PIN.</p>";
-        break;
-    case DeviceRegistry::PinCheck::locked:
-        answer.status = 429;
-        answer.body = "<p>Too many wrong PINs. Wait half a minute and try again.</p>";
-        break;
+        case DeviceRegistry::PinCheck::accepted:
+            answer.status = 302;
+            answer.headers.append({"Location", safeReturnPath(back)});
+            answer.body = "<p>PIN accepted.</p>";
+            break;
+        case DeviceRegistry::PinCheck::refused:
+            answer.status = 403;
+            answer.body = "<p>Incorrect PIN.</p>";
+            break;
+        case DeviceRegistry::PinCheck::locked:
+            answer.status = 429;
+            answer.body = "<p>Too many wrong PINs. Wait half a minute and try again.</p>";
+            break;
     }
     return answer;
 }
@@ -558,7 +570,8 @@ SimResponse CoreApi::themeImage(bool logo) const
     const Json* theme = currentTheme();
     const Json* has = theme ? json::given(*theme, logo ? "hasLogo" : "hasBackground") : nullptr;
     if (!has || !has->is_boolean() || !has->get<bool>()) {
-        return SimResponse::error(404, "not_found", QStringLiteral("This theme has no such image."));
+        return SimResponse::error(404, "not_found",
+                                  QStringLiteral("This theme has no such image."));
     }
     const ImageLibrary& images = ImageLibrary::shared();
     return SimResponse::png(logo ? images.logo() : images.background());
@@ -611,7 +624,8 @@ SimResponse CoreApi::scheduleAction(const SimRequest& r, const QString& action)
 {
     const QString code = textIn(bodyOf(r), "confirmation_code");
     if (code.trimmed().isEmpty()) {
-        return SimResponse::error(400, "bad_request", QStringLiteral("\"confirmation_code\" is required."));
+        return SimResponse::error(400, "bad_request",
+                                  QStringLiteral("\"confirmation_code\" is required."));
     }
     if (action == u"checkin") {
         if (cloudUnreachable(cloud_.state)) {
@@ -689,8 +703,8 @@ SimResponse CoreApi::notifyPerson(const SimRequest& r)
                            {"name", toStd(*person)},
                            {"message_kind", toStd(kind)},
                            {"minutes", minutes}});
-    return SimResponse::json(
-        Json{{"error", false}, {"message", toStd(QStringLiteral("Text sent to %1.").arg(*person))}});
+    return SimResponse::json(Json{
+        {"error", false}, {"message", toStd(QStringLiteral("Text sent to %1.").arg(*person))}});
 }
 
 SimResponse CoreApi::idleList() const
@@ -698,9 +712,8 @@ SimResponse CoreApi::idleList() const
     const ImageLibrary& images = ImageLibrary::shared();
     Json list = Json::array();
     for (const auto& [name, bytes] : images.idleImages()) {
-        list.push_back(Json{{"name", toStd(name)},
-                            {"size", bytes.size()},
-                            {"modified", toStd(images.modified())}});
+        list.push_back(Json{
+            {"name", toStd(name)}, {"size", bytes.size()}, {"modified", toStd(images.modified())}});
     }
     return SimResponse::json(Json{{"images", list}});
 }

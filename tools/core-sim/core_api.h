@@ -19,8 +19,8 @@
 namespace vorn::sim {
 
 struct SimRequest {
-    QString method;  // upper case
-    QString path;    // as sent, still percent-encoded, without the query
+    QString method;        // upper case
+    QString path;          // as sent, still percent-encoded, without the query
     QStringList segments;  // the path's segments, each decoded
     QUrlQuery query;
     QByteArray body;

@@ -41,18 +41,21 @@ void DnsSdAnnouncer::start()
                     .arg(port_));
         }
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            say(QStringLiteral("not announced: avahi-publish is not installed (Debian package "
-                               "avahi-utils). Stations can still connect by address."));
-        }
-    });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                say(
+                    QStringLiteral("not announced: avahi-publish is not installed (Debian package "
+                                   "avahi-utils). Stations can still connect by address."));
+            }
+        });
     QObject::connect(
         process, &QProcess::finished, process, [this, process](int, QProcess::ExitStatus) {
             output_ += QString::fromUtf8(process->readAll());
             const QString why = output_.trimmed().section(u'\n', -1).trimmed();
             if (why.contains(QStringLiteral("Daemon not running"), Qt::CaseInsensitive)) {
-                say(QStringLiteral("not announced: no Avahi daemon is running on this computer. "
+                say(
+                    QStringLiteral("not announced: no Avahi daemon is running on this computer. "
                                    "Stations can still connect by address."));
             } else {
                 say(QStringLiteral("not announced: avahi-publish stopped (%1). Stations can still "
@@ -60,8 +63,9 @@ void DnsSdAnnouncer::start()
                         .arg(why.isEmpty() ? QStringLiteral("no reason given") : why));
             }
         });
-    process->start(QStringLiteral("avahi-publish"),
-                   {QStringLiteral("-s"), name_, QLatin1String(serviceType), QString::number(port_)});
+    process->start(
+        QStringLiteral("avahi-publish"),
+        {QStringLiteral("-s"), name_, QLatin1String(serviceType), QString::number(port_)});
 }
 
 void DnsSdAnnouncer::stop()

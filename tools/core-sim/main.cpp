@@ -22,7 +22,8 @@ namespace {
 
 std::atomic<bool> quitRequested{false};
 
-const char* const description = R"(A stand-in VORN Registration Core and watchdog for demos and end-to-end tests.
+const char* const description =
+    R"(A stand-in VORN Registration Core and watchdog for demos and end-to-end tests.
 
 It keeps an in-memory event for today (registrations in every stage, a schedule of
 online bookings, a catalog, two themes, entitlements, operations blocks), answers
@@ -48,7 +49,10 @@ the Core listener is stopped):
   POST /sim/theme                 {"id": "candy-cane"}
   POST /sim/config/NAME           replace stations, sections, fields, entitlements or catalog
   POST /sim/reset                 {"seed": 7, "empty": false}: a new event
-  GET  /sim/outbox                texts and block closures the Core "sent")";
+  GET  /sim/outbox                texts and block closures the Core "sent"
+
+With curl, send a POST that has no body as  curl -d '' URL : the server waits for
+a body length on every POST.)";
 
 bool parsePort(const QString& text, quint16& port)
 {
@@ -153,8 +157,8 @@ int main(int argc, char** argv)
     if (!DeviceRegistry::isPairingCode(code)) {
         fail(QStringLiteral("--pairing-code needs exactly 8 digits"));
     }
-    const QString pin =
-        parser.isSet(pinOption) ? parser.value(pinOption).trimmed() : DeviceRegistry::randomDigits(4);
+    const QString pin = parser.isSet(pinOption) ? parser.value(pinOption).trimmed()
+                                                : DeviceRegistry::randomDigits(4);
     if (pin.isEmpty()) {
         fail(QStringLiteral("--pin needs a PIN"));
     }
@@ -208,15 +212,17 @@ int main(int argc, char** argv)
         std::printf("  Pairing:       off: every device is accepted\n");
     }
     std::printf("  Station PIN:   %s\n", pin.toUtf8().constData());
-    std::printf("  Event:         seed %u, %zu registrations today, %zu online bookings, cloud %s\n",
-                seed, today, bookings, parser.value(cloudOption).toUtf8().constData());
+    std::printf(
+        "  Event:         seed %u, %zu registrations today, %zu online bookings, cloud %s\n", seed,
+        today, bookings, parser.value(cloudOption).toUtf8().constData());
     if (!bookedEmail.isEmpty()) {
         std::printf("  Try:           a walk-in with the e-mail %s meets that guest's booking\n",
                     bookedEmail.toUtf8().constData());
     }
     if (QHostAddress(options.address).isLoopback()) {
-        std::printf("  Note:          listening on a loopback address: only this computer can "
-                    "connect (--listen 0.0.0.0 serves the network)\n");
+        std::printf(
+            "  Note:          listening on a loopback address: only this computer can "
+            "connect (--listen 0.0.0.0 serves the network)\n");
     }
     std::fflush(stdout);
 

@@ -12,12 +12,12 @@ using json::toStd;
 const char* tokenStateName(TokenState state)
 {
     switch (state) {
-    case TokenState::absent:
-        return "absent";
-    case TokenState::valid:
-        return "valid";
-    case TokenState::invalid:
-        return "invalid";
+        case TokenState::absent:
+            return "absent";
+        case TokenState::valid:
+            return "valid";
+        case TokenState::invalid:
+            return "invalid";
     }
     return "invalid";
 }
@@ -76,7 +76,8 @@ DeviceRegistry::Pairing DeviceRegistry::pair(const QString& code, const QString&
     Pairing result;
     if (isLocked(pairingDoor_)) {
         result.locked = true;
-        result.message = QStringLiteral("Too many wrong pairing codes. Wait half a minute and try again.");
+        result.message =
+            QStringLiteral("Too many wrong pairing codes. Wait half a minute and try again.");
         return result;
     }
     if (pairingRequired_ && code.trimmed() != pairingCode_) {

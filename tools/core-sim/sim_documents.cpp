@@ -52,7 +52,9 @@ Json fieldsDocument()
                       {"options", Json::array({"Kids S", "Kids M", "Kids L", "Adult"})}};
     Json allergies = Json{{"field", "allergies"}, {"label", "Allergies"}, {"required", false}};
     Json optIns = Json::array({
-        Json{{"key", "marketing"}, {"label", "Send me holiday offers by email"}, {"required", false}},
+        Json{{"key", "marketing"},
+             {"label", "Send me holiday offers by email"},
+             {"required", false}},
         Json{{"key", "photo_release"},
              {"label", "I agree to the photo release terms"},
              {"required", true}},
@@ -119,7 +121,8 @@ Json catalogDocument()
         Json{{"id", 3},
              {"name", "Gold Sleigh"},
              {"description", "The full experience with a framed portrait"},
-             {"inclusions", "Framed 8×10 portrait\n4 prints (5×7)\nAll digital images\nVideo greeting"},
+             {"inclusions",
+              "Framed 8×10 portrait\n4 prints (5×7)\nAll digital images\nVideo greeting"},
              {"base_price", 89.00},
              {"compare_at_price", 99.00},
              {"image_url", "/api/catalog/images/gold-sleigh.png"},
@@ -142,7 +145,7 @@ Json catalogDocument()
 Json palette(const char* bg, const char* bgSecondary, const char* text, const char* heading,
              const char* accent, const char* panel)
 {
-    return Json{{"bg", bg},          {"bgSecondary", bgSecondary}, {"text", text},
+    return Json{{"bg", bg},           {"bgSecondary", bgSecondary}, {"text", text},
                 {"heading", heading}, {"accent", accent},           {"panel", panel}};
 }
 
@@ -167,16 +170,16 @@ Json themesDocument()
           {"camera", idleCopy("Smile!", "Santa is ready for you", "📸")},
           {"preview", idleCopy("Your photos", "Choose your favourites here", "🖼️")},
           {"checkout", idleCopy("Checkout", "Pay here", "🎁")}}}};
-    Json candyCane = Json{
-        {"id", "candy-cane"},
-        {"name", "Candy Cane"},
-        {"alwaysDark", false},
-        {"appearanceMode", "light"},
-        {"light", palette("#FFF8F8", "#FCE8EA", "#3A1F24", "#B0122B", "#D7263D", "#FFFFFF")},
-        {"dark", palette("#1A0F12", "#2A181D", "#FBEFF1", "#FFFFFF", "#FF5A6E", "#2A181D")},
-        {"hasBackground", false},
-        {"hasLogo", true},
-        {"idleCopy", {{"camera", idleCopy("Say cheese", "Next family, please", "🍬")}}}};
+    Json candyCane =
+        Json{{"id", "candy-cane"},
+             {"name", "Candy Cane"},
+             {"alwaysDark", false},
+             {"appearanceMode", "light"},
+             {"light", palette("#FFF8F8", "#FCE8EA", "#3A1F24", "#B0122B", "#D7263D", "#FFFFFF")},
+             {"dark", palette("#1A0F12", "#2A181D", "#FBEFF1", "#FFFFFF", "#FF5A6E", "#2A181D")},
+             {"hasBackground", false},
+             {"hasLogo", true},
+             {"idleCopy", {{"camera", idleCopy("Say cheese", "Next family, please", "🍬")}}}};
     return Json::array({std::move(northPole), std::move(candyCane)});
 }
 

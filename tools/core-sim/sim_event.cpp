@@ -111,10 +111,10 @@ double cents(double amount)
 bool copyRequestFields(const Json& body, Json& record, QString& why)
 {
     static const char* const textKeys[] = {
-        "code",         "first_name",     "last_name",      "email",         "phone",
-        "child_name",   "child_age",      "child_wishlist", "elf_name",      "postal_code",
-        "street_address", "date_of_birth", "age_range",     "pet_type",      "pet_breed",
-        "notes",        "order_text",     "promo_code",     "custom_fields", "reservation_time",
+        "code",           "first_name",    "last_name",      "email",         "phone",
+        "child_name",     "child_age",     "child_wishlist", "elf_name",      "postal_code",
+        "street_address", "date_of_birth", "age_range",      "pet_type",      "pet_breed",
+        "notes",          "order_text",    "promo_code",     "custom_fields", "reservation_time",
         "booking_table"};
     for (const char* key : textKeys) {
         if (!body.contains(key)) {
@@ -126,7 +126,8 @@ bool copyRequestFields(const Json& body, Json& record, QString& why)
             return false;
         }
         // Names are never null in a registration.
-        const bool name = std::string_view(key) == "first_name" || std::string_view(key) == "last_name";
+        const bool name =
+            std::string_view(key) == "first_name" || std::string_view(key) == "last_name";
         record[key] = value.is_null() && name ? Json("") : value;
     }
     for (const char* key : {"group_size", "source_type"}) {
@@ -329,8 +330,8 @@ void SimEvent::recordHandoff(const QString& station, qint64 registrationId)
     handoffs_[station] = {registrationId, utcStamp(at)};
 }
 
-std::optional<qint64> SimEvent::admitBooking(const QString& confirmationCode,
-                                             const QString& status, const QDateTime& arrivedAt)
+std::optional<qint64> SimEvent::admitBooking(const QString& confirmationCode, const QString& status,
+                                             const QDateTime& arrivedAt)
 {
     Booking* booking = bookingByCode(confirmationCode);
     if (!booking) {
@@ -897,8 +898,8 @@ Outcome SimEvent::setCatalogSelection(qint64 id, const Json& body)
         const Json* quantity = entry.is_object() ? json::given(entry, "quantity") : nullptr;
         if (!addonId || !addonId->is_number_integer() || !quantity ||
             !quantity->is_number_integer() || quantity->get<qint64>() < 1) {
-            return Outcome::refused(
-                QStringLiteral("Each add-on needs an \"addon_id\" and a \"quantity\" of at least 1."));
+            return Outcome::refused(QStringLiteral(
+                "Each add-on needs an \"addon_id\" and a \"quantity\" of at least 1."));
         }
         const Json* addon = addonById(addonId->get<qint64>());
         if (!addon) {
@@ -998,7 +999,7 @@ Json SimEvent::foundBooking(const Booking& booking, const Json& record, const Js
     found["action"] = gone ? "return_to_queue" : "check_in";
     found["cancel_reason"] =
         gone ? toStd(booking.cancelReason.isEmpty() ? QStringLiteral("cancelled_on_mac")
-                                                   : booking.cancelReason)
+                                                    : booking.cancelReason)
              : "";
     found["status"] = toStd(status);
     return found;
@@ -1168,13 +1169,12 @@ Json SimEvent::lookupReservations(const QString& query, bool byName) const
 {
     const QString q = lowerTrimmed(query);
     const QString digits = digitsOf(q);
-    const QStringList words = q.split(QRegularExpression(QStringLiteral("\\s+")),
-                                      Qt::SkipEmptyParts);
+    const QStringList words =
+        q.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     const auto nameMatches = [&](const Booking& b) {
         const QString name = (b.firstName + u' ' + b.lastName).toLower();
-        return !words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString& w) {
-            return name.contains(w);
-        });
+        return !words.isEmpty() && std::all_of(words.begin(), words.end(),
+                                               [&](const QString& w) { return name.contains(w); });
     };
     const auto matches = [&](const Booking& b) {
         if (byName) {
@@ -1268,7 +1268,8 @@ Json SimEvent::operationsBlocks() const
         qint64 remaining = 0;
         for (const Booking& booking : bookings_) {
             const Slot* slot = slotById(booking.slotId);
-            remaining += slot && slot->blockId == block.id && !booking.cancelled && !arrived(booking);
+            remaining +=
+                slot && slot->blockId == block.id && !booking.cancelled && !arrived(booking);
         }
         QString serviceName;
         for (const Service& service : services_) {
@@ -1276,11 +1277,11 @@ Json SimEvent::operationsBlocks() const
                 serviceName = service.name;
             }
         }
-        blocks.push_back(Json{{"block_id", block.id},
-                              {"label", toStd(clockText(block.startMinute) + QStringLiteral(" – ") +
-                                              clockText(block.endMinute) +
-                                              QStringLiteral(" · ") + serviceName)},
-                              {"count", remaining}});
+        blocks.push_back(
+            Json{{"block_id", block.id},
+                 {"label", toStd(clockText(block.startMinute) + QStringLiteral(" – ") +
+                                 clockText(block.endMinute) + QStringLiteral(" · ") + serviceName)},
+                 {"count", remaining}});
     }
     Json answer = Json::object();
     answer["blocks"] = std::move(blocks);
@@ -1296,8 +1297,9 @@ std::variant<Json, Outcome> SimEvent::closeBlocks(const Json& body)
     const Json* ids = body.is_object() ? json::given(body, "block_ids") : nullptr;
     const Json* message = body.is_object() ? json::given(body, "customer_message") : nullptr;
     const Json* reason = body.is_object() ? json::given(body, "reason_code") : nullptr;
-    if (!ids || !ids->is_array() ||
-        !std::all_of(ids->begin(), ids->end(), [](const Json& id) { return id.is_number_integer(); })) {
+    if (!ids || !ids->is_array() || !std::all_of(ids->begin(), ids->end(), [](const Json& id) {
+            return id.is_number_integer();
+        })) {
         return Outcome::refused(QStringLiteral("\"block_ids\" must be a list of block ids."));
     }
     if (!message || !message->is_string() ||

@@ -105,8 +105,8 @@ void hills(QPainter& p, const QRectF& r, const QColor& near, const QColor& far)
     p.drawEllipse(QRectF(r.left() + r.width() * 0.45, r.bottom() - r.height() * 0.36,
                          r.width() * 0.9, r.height() * 0.7));
     p.setBrush(near);
-    p.drawEllipse(QRectF(r.left() - r.width() * 0.1, r.bottom() - r.height() * 0.2,
-                         r.width() * 1.2, r.height() * 0.5));
+    p.drawEllipse(QRectF(r.left() - r.width() * 0.1, r.bottom() - r.height() * 0.2, r.width() * 1.2,
+                         r.height() * 0.5));
 }
 
 void gift(QPainter& p, const QRectF& box, const QColor& paper, const QColor& ribbon)
@@ -115,11 +115,13 @@ void gift(QPainter& p, const QRectF& box, const QColor& paper, const QColor& rib
     p.setBrush(paper);
     p.drawRoundedRect(box, 6, 6);
     p.setBrush(paper.darker(115));
-    p.drawRoundedRect(QRectF(box.left() - 6, box.top(), box.width() + 12, box.height() * 0.22), 5, 5);
+    p.drawRoundedRect(QRectF(box.left() - 6, box.top(), box.width() + 12, box.height() * 0.22), 5,
+                      5);
     p.setBrush(ribbon);
     const double band = box.width() * 0.14;
     p.drawRect(QRectF(box.center().x() - band / 2, box.top(), band, box.height()));
-    p.drawEllipse(QRectF(box.center().x() - band * 2.2, box.top() - band * 1.6, band * 2.2, band * 1.6));
+    p.drawEllipse(
+        QRectF(box.center().x() - band * 2.2, box.top() - band * 1.6, band * 2.2, band * 1.6));
     p.drawEllipse(QRectF(box.center().x(), box.top() - band * 1.6, band * 2.2, band * 1.6));
 }
 
@@ -145,7 +147,8 @@ void paintBackground(QPainter& p, const QRectF& r)
     stars(p, QRectF(r.left(), r.top(), r.width(), r.height() * 0.6), 260, 7);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 245, 220));
-    p.drawEllipse(QPointF(r.width() * 0.82, r.height() * 0.18), r.height() * 0.07, r.height() * 0.07);
+    p.drawEllipse(QPointF(r.width() * 0.82, r.height() * 0.18), r.height() * 0.07,
+                  r.height() * 0.07);
     hills(p, r, QColor(238, 242, 250), QColor(196, 206, 230));
     for (int i = 0; i < 7; ++i) {
         pine(p, r.width() * (0.08 + i * 0.14), r.height() * (0.86 + (i % 2) * 0.04),
@@ -186,9 +189,12 @@ void giftBoxes(QPainter& p, const QRectF& r)
     verticalGradient(p, r, QColor(120, 20, 30), QColor(60, 10, 20));
     const double w = r.width();
     const double h = r.height();
-    gift(p, QRectF(w * 0.12, h * 0.5, w * 0.22, h * 0.36), QColor(40, 140, 90), QColor(250, 215, 90));
-    gift(p, QRectF(w * 0.4, h * 0.38, w * 0.24, h * 0.48), QColor(240, 240, 245), QColor(210, 40, 60));
-    gift(p, QRectF(w * 0.7, h * 0.56, w * 0.18, h * 0.3), QColor(60, 110, 200), QColor(240, 240, 245));
+    gift(p, QRectF(w * 0.12, h * 0.5, w * 0.22, h * 0.36), QColor(40, 140, 90),
+         QColor(250, 215, 90));
+    gift(p, QRectF(w * 0.4, h * 0.38, w * 0.24, h * 0.48), QColor(240, 240, 245),
+         QColor(210, 40, 60));
+    gift(p, QRectF(w * 0.7, h * 0.56, w * 0.18, h * 0.3), QColor(60, 110, 200),
+         QColor(240, 240, 245));
     p.fillRect(QRectF(0, h * 0.86, w, h * 0.14), QColor(250, 250, 255));
 }
 
@@ -239,12 +245,13 @@ void photo(QPainter& p, const QRectF& r, const QColor& frame)
     p.setPen(Qt::NoPen);
     p.setBrush(frame);
     p.drawRoundedRect(r, 8, 8);
-    const QRectF inner = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1,
-                                    -r.height() * 0.1);
+    const QRectF inner =
+        r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1);
     verticalGradient(p, inner, QColor(140, 190, 240), QColor(230, 240, 250));
     p.setBrush(QColor(255, 210, 90));
-    p.drawEllipse(QPointF(inner.right() - inner.width() * 0.25, inner.top() + inner.height() * 0.28),
-                  inner.width() * 0.1, inner.width() * 0.1);
+    p.drawEllipse(
+        QPointF(inner.right() - inner.width() * 0.25, inner.top() + inner.height() * 0.28),
+        inner.width() * 0.1, inner.width() * 0.1);
     QPainterPath hill;
     hill.moveTo(inner.bottomLeft());
     hill.lineTo(inner.left() + inner.width() * 0.35, inner.top() + inner.height() * 0.45);
@@ -282,8 +289,9 @@ void mug(QPainter& p, const QRectF& r)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(245, 245, 250));
     p.drawRoundedRect(body, 10, 10);
-    photo(p, body.adjusted(body.width() * 0.15, body.height() * 0.2, -body.width() * 0.15,
-                           -body.height() * 0.3),
+    photo(p,
+          body.adjusted(body.width() * 0.15, body.height() * 0.2, -body.width() * 0.15,
+                        -body.height() * 0.3),
           QColor(200, 40, 60));
 }
 
@@ -308,9 +316,8 @@ void snowGlobe(QPainter& p, const QRectF& r)
     const double radius = r.width() * 0.4;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(120, 70, 40));
-    p.drawRoundedRect(QRectF(c.x() - radius * 0.9, c.y() + radius * 0.75, radius * 1.8,
-                             radius * 0.45),
-                      8, 8);
+    p.drawRoundedRect(
+        QRectF(c.x() - radius * 0.9, c.y() + radius * 0.75, radius * 1.8, radius * 0.45), 8, 8);
     QRadialGradient glass(c, radius);
     glass.setColorAt(0, QColor(220, 235, 255, 230));
     glass.setColorAt(1, QColor(150, 190, 240, 230));

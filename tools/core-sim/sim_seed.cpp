@@ -30,17 +30,17 @@ private:
 };
 
 const char* const firstNames[] = {
-    "Ana",   "Ben",    "Carla", "David", "Elena", "Farid",  "Grace", "Hiro",   "Isla",  "Jonah",
-    "Keira", "Liam",   "Maya",  "Noah",  "Olivia", "Priya", "Quinn", "Rosa",   "Samuel", "Tara",
-    "Umar",  "Vera",   "Wes",   "Yara",  "Zoe",   "Marcus", "Leah",  "Tomas",  "Nadia", "Owen"};
-const char* const lastNames[] = {
-    "Alvarez", "Brooks",  "Chen",     "Dubois",    "Eriksen", "Fischer", "Garcia",
-    "Hughes",  "Ivanova", "Jensen",   "Kowalski",  "Lindqvist", "Moreau", "Nakamura",
-    "O'Brien", "Patel",   "Quinlan",  "Romero",    "Silva",   "Thompson", "Underwood",
-    "Varga",   "Whitaker", "Young",   "Zimmer"};
-const char* const childNames[] = {"Mia", "Leo",  "Ava", "Finn", "Lily", "Max", "Ella",
+    "Ana",   "Ben",  "Carla", "David", "Elena",  "Farid",  "Grace", "Hiro",  "Isla",   "Jonah",
+    "Keira", "Liam", "Maya",  "Noah",  "Olivia", "Priya",  "Quinn", "Rosa",  "Samuel", "Tara",
+    "Umar",  "Vera", "Wes",   "Yara",  "Zoe",    "Marcus", "Leah",  "Tomas", "Nadia",  "Owen"};
+const char* const lastNames[] = {"Alvarez",   "Brooks",    "Chen",     "Dubois",   "Eriksen",
+                                 "Fischer",   "Garcia",    "Hughes",   "Ivanova",  "Jensen",
+                                 "Kowalski",  "Lindqvist", "Moreau",   "Nakamura", "O'Brien",
+                                 "Patel",     "Quinlan",   "Romero",   "Silva",    "Thompson",
+                                 "Underwood", "Varga",     "Whitaker", "Young",    "Zimmer"};
+const char* const childNames[] = {"Mia",  "Leo",  "Ava", "Finn", "Lily", "Max",  "Ella",
                                   "Theo", "Nora", "Sam", "Ivy",  "Jack", "Ruby", "Eli"};
-const char* const wishes[] = {"a red bike", "a puppy",   "a telescope",
+const char* const wishes[] = {"a red bike", "a puppy",     "a telescope",
                               "snow boots", "a paint set", "a toy train"};
 const char* const areaCodes[] = {"312", "415", "617", "206"};
 
@@ -212,8 +212,8 @@ QString progressOf(Dice& dice, int minutesSinceStart, bool& cancelledOnline)
         return QString::fromLatin1(dice.pick(near));
     }
     if (e < 30) {
-        static const char* const recent[] = {"",           "registered",   "checked_in",
-                                             "elf_processed", "photographed", "checked_in"};
+        static const char* const recent[] = {
+            "", "registered", "checked_in", "elf_processed", "photographed", "checked_in"};
         return QString::fromLatin1(dice.pick(recent));
     }
     if (e < 60) {
@@ -322,8 +322,8 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
             }
             if (dice.oneIn(6)) {
                 b.promoCode = QStringLiteral("JINGLE10");
-                b.savings = Json::array({Json{{"code", "jingle10"}, {"amount", "2.90"},
-                                              {"label", "Jingle 10% off"}}});
+                b.savings = Json::array(
+                    {Json{{"code", "jingle10"}, {"amount", "2.90"}, {"label", "Jingle 10% off"}}});
             }
             if (dice.oneIn(7)) {
                 b.bookingTable = QStringLiteral("Igloo %1").arg(1 + dice.below(4));
@@ -350,11 +350,10 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
             const QString code = b.confirmationCode;
             event.addBooking(std::move(b));
             if (!status.isEmpty()) {
-                const QDateTime at = clampToday(midnight.addSecs(
-                    60 * (slot.startMinute - 10 + dice.below(15))));
-                arrivals.emplace_back(at, [&event, code, status, at] {
-                    event.admitBooking(code, status, at);
-                });
+                const QDateTime at =
+                    clampToday(midnight.addSecs(60 * (slot.startMinute - 10 + dice.below(15))));
+                arrivals.emplace_back(
+                    at, [&event, code, status, at] { event.admitBooking(code, status, at); });
             }
         }
     }
@@ -365,10 +364,10 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
         int minutesAgo;
     };
     static const WalkIn walkIns[] = {
-        {"registered", 4},    {"registered", 9},    {"checked_in", 12},  {"checked_in", 20},
+        {"registered", 4},     {"registered", 9},    {"checked_in", 12},   {"checked_in", 20},
         {"elf_processed", 25}, {"photographed", 35}, {"photographed", 40}, {"previewing", 48},
-        {"checkout", 55},     {"checkout", 62},     {"complete", 95},    {"complete", 110},
-        {"complete", 130},    {"cancelled", 70},    {"no_show", 150},
+        {"checkout", 55},      {"checkout", 62},     {"complete", 95},     {"complete", 110},
+        {"complete", 130},     {"cancelled", 70},    {"no_show", 150},
     };
     int index = 0;
     for (const WalkIn& w : walkIns) {
@@ -386,7 +385,8 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
         r["optin"] = dice.oneIn(2);
         r["optins"] = r["optin"].get<bool>() ? R"({"marketing":true,"photo_release":true})"
                                              : R"({"marketing":false,"photo_release":true})";
-        r["postal_code"] = toStd(QStringLiteral("6%1").arg(dice.below(10000), 4, 10, QLatin1Char('0')));
+        r["postal_code"] =
+            toStd(QStringLiteral("6%1").arg(dice.below(10000), 4, 10, QLatin1Char('0')));
         if (index == 3) {
             r["is_retake"] = true;
         }
@@ -400,8 +400,9 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
         }
         if (index == 8) {
             r["promo_code"] = " Jingle10 ";
-            r["savings"] = Json::array({Json{{"code", "JINGLE10"}, {"amount", "4.90"}},
-                                        Json{{"code", "SNOW5"}, {"amount", 5}, {"label", "Snow day"}}});
+            r["savings"] =
+                Json::array({Json{{"code", "JINGLE10"}, {"amount", "4.90"}},
+                             Json{{"code", "SNOW5"}, {"amount", 5}, {"label", "Snow day"}}});
         }
         const bool completed = w.status == std::string_view("complete");
         const bool hasOrder = completed || w.status == std::string_view("checkout");
@@ -414,14 +415,15 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
             order = std::move(items);
             order["order_status"] = completed ? 3 : 1;
         }
-        arrivals.emplace_back(at, [&event, r = std::move(r), order = std::move(order), at]() mutable {
-            r["created_at"] = toStd(localStamp(at));
-            r["updated_at"] = toStd(at.toString(Qt::ISODateWithMs));
-            const qint64 id = event.addRecord(std::move(r));
-            if (!order.is_null()) {
-                event.setOrder(id, std::move(order));
-            }
-        });
+        arrivals.emplace_back(at,
+                              [&event, r = std::move(r), order = std::move(order), at]() mutable {
+                                  r["created_at"] = toStd(localStamp(at));
+                                  r["updated_at"] = toStd(at.toString(Qt::ISODateWithMs));
+                                  const qint64 id = event.addRecord(std::move(r));
+                                  if (!order.is_null()) {
+                                      event.setOrder(id, std::move(order));
+                                  }
+                              });
         ++index;
     }
 

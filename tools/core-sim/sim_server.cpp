@@ -51,9 +51,8 @@ void fill(httplib::Response& res, const SimResponse& answer)
 void dropAfterHeaders(httplib::Response& res)
 {
     res.status = 200;
-    res.set_content_provider(
-        64, "application/json",
-        [](size_t, size_t, httplib::DataSink&) { return false; });
+    res.set_content_provider(64, "application/json",
+                             [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
 bool isLoopback(const std::string& address)
@@ -91,8 +90,8 @@ std::optional<Faults> Faults::fromJson(const Json& body, QString& why)
     const Json* count = json::given(body, "count");
     if ((delay && (!delay->is_number_integer() || delay->get<qint64>() < 0 ||
                    delay->get<qint64>() > 600000)) ||
-        (status && (!status->is_number_integer() || status->get<int>() < 100 ||
-                    status->get<int>() > 599)) ||
+        (status &&
+         (!status->is_number_integer() || status->get<int>() < 100 || status->get<int>() > 599)) ||
         (drop && !drop->is_boolean()) || (prefix && !prefix->is_string()) ||
         (count && (!count->is_number_integer() || count->get<qint64>() < 1))) {
         why = QStringLiteral(
@@ -119,8 +118,7 @@ Json Faults::toJson() const
                 {"count", remaining < 0 ? Json() : Json(remaining)}};
 }
 
-SimServer::SimServer(CoreApi& api, ServerOptions options)
-    : api_(api), options_(std::move(options))
+SimServer::SimServer(CoreApi& api, ServerOptions options) : api_(api), options_(std::move(options))
 {
 }
 
@@ -164,8 +162,9 @@ bool SimServer::open(Listener& listener, quint16 wantedPort, quint16& boundPort,
                                       : (server->bind_to_port(host, wantedPort) ? wantedPort : -1);
     if (bound <= 0) {
         if (error) {
-            *error = QStringLiteral("cannot listen on %1 port %2 (in use, or not an address of "
-                                    "this computer)")
+            *error = QStringLiteral(
+                         "cannot listen on %1 port %2 (in use, or not an address of "
+                         "this computer)")
                          .arg(options_.address)
                          .arg(wantedPort);
         }
@@ -420,9 +419,8 @@ void SimServer::onWatchdog(const httplib::Request& req, httplib::Response& res)
         const std::lock_guard lock(stateMutex_);
         const TokenState token = api_.devices().classify(r.token);
         if (r.method == u"GET" && r.path == u"/status") {
-            answer = SimResponse::json(Json{{"ok", true},
-                                            {"core_listening", coreUp_.load()},
-                                            {"core_port", corePort_}});
+            answer = SimResponse::json(
+                Json{{"ok", true}, {"core_listening", coreUp_.load()}, {"core_port", corePort_}});
         } else if (r.method == u"POST" && r.path == u"/relaunch") {
             // Relaunching disturbs every station: only a paired device may ask.
             if (!api_.devices().admits(r.token)) {
@@ -434,8 +432,8 @@ void SimServer::onWatchdog(const httplib::Request& req, httplib::Response& res)
                                            202);
             }
         } else {
-            answer = SimResponse::error(404, "not_found",
-                                        QStringLiteral("The watchdog answers /status and /relaunch."));
+            answer = SimResponse::error(
+                404, "not_found", QStringLiteral("The watchdog answers /status and /relaunch."));
         }
         note("watchdog", r, token, answer.status);
     }
@@ -445,7 +443,8 @@ void SimServer::onWatchdog(const httplib::Request& req, httplib::Response& res)
             if (pauseUnlessStopping(options_.relaunchDelay)) {
                 QString error;
                 if (!startCore(&error)) {
-                    std::fprintf(stderr, "core-sim: relaunch failed: %s\n", error.toUtf8().constData());
+                    std::fprintf(stderr, "core-sim: relaunch failed: %s\n",
+                                 error.toUtf8().constData());
                 }
             }
         });
@@ -457,7 +456,11 @@ SimResponse SimServer::coreSwitch(bool up, bool viaCore)
 {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    post([this, up, done] {
+    post([this, up, viaCore, done] {
+        // A stop asked on the Core listener lets its own answer go out first.
+        if (viaCore && !up) {
+            pauseUnlessStopping(100ms);
+        }
         if (up) {
             QString error;
             if (!startCore(&error)) {
@@ -526,14 +529,16 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
         if (post && what == u"cloud") {
             const Json* state = json::given(body, "state");
             if (!state || !state->is_string()) {
-                return SimResponse::error(400, "bad_request",
-                                          QStringLiteral("Expected {\"state\": \"offline\", \"message\": \"...\"}."));
+                return SimResponse::error(
+                    400, "bad_request",
+                    QStringLiteral("Expected {\"state\": \"offline\", \"message\": \"...\"}."));
             }
             const Json* message = json::given(body, "message");
             api_.setCloud(toQString(state->get<std::string>()),
                           message && message->is_string() ? toQString(message->get<std::string>())
                                                           : QString());
-            return SimResponse::json(Json{{"ok", true}, {"cloud", api_.cloudBlock().value_or(Json())}});
+            return SimResponse::json(
+                Json{{"ok", true}, {"cloud", api_.cloudBlock().value_or(Json())}});
         }
         if (post && what == u"faults") {
             QString why;
@@ -555,9 +560,11 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
             const Json* id = json::given(body, "id");
             const Json* name = json::given(body, "name");
             const int count = api_.devices().revoke(
-                id && id->is_number_integer() ? std::optional<qint64>(id->get<qint64>()) : std::nullopt,
-                name && name->is_string() ? std::optional<QString>(toQString(name->get<std::string>()))
-                                          : std::nullopt);
+                id && id->is_number_integer() ? std::optional<qint64>(id->get<qint64>())
+                                              : std::nullopt,
+                name && name->is_string()
+                    ? std::optional<QString>(toQString(name->get<std::string>()))
+                    : std::nullopt);
             return SimResponse::json(Json{{"ok", true}, {"revoked", count}});
         }
         if (post && what == u"operations") {
@@ -610,10 +617,11 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
                 seed.empty = empty->get<bool>();
             }
             api_.reseed(seed);
-            return SimResponse::json(Json{{"ok", true},
-                                          {"seed", seed.seed},
-                                          {"empty", seed.empty},
-                                          {"registrations_today", api_.event().todaysRecords().size()}});
+            return SimResponse::json(
+                Json{{"ok", true},
+                     {"seed", seed.seed},
+                     {"empty", seed.empty},
+                     {"registrations_today", api_.event().todaysRecords().size()}});
         }
         if (get && what == u"outbox") {
             return SimResponse::json(Json{{"sent", api_.outbox()}});
@@ -621,8 +629,9 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
     } catch (const JsonError& error) {
         return SimResponse::error(400, "bad_request", QString::fromUtf8(error.what()));
     }
-    return SimResponse::error(404, "not_found",
-                              QStringLiteral("No control path %1; see vorn-core-sim --help.").arg(r.path));
+    return SimResponse::error(
+        404, "not_found",
+        QStringLiteral("No control path %1; see vorn-core-sim --help.").arg(r.path));
 }
 
 }  // namespace vorn::sim
