@@ -660,20 +660,22 @@ void settle(Json& record, const QString& status)
 
 }  // namespace
 
-Outcome SimEvent::checkin(qint64 id)
+Outcome SimEvent::settleTo(qint64 id, const QString& status)
 {
-    return change(id, [](Json& r) {
-        settle(r, checkedIn);
+    return change(id, [&status](Json& r) {
+        settle(r, status);
         return Outcome{};
     });
 }
 
+Outcome SimEvent::checkin(qint64 id)
+{
+    return settleTo(id, checkedIn);
+}
+
 Outcome SimEvent::uncheckin(qint64 id)
 {
-    return change(id, [](Json& r) {
-        settle(r, registered);
-        return Outcome{};
-    });
+    return settleTo(id, registered);
 }
 
 Outcome SimEvent::start(qint64 id, const std::optional<QString>& station)
@@ -759,18 +761,12 @@ Outcome SimEvent::returnToQueue(qint64 id)
 
 Outcome SimEvent::cancel(qint64 id)
 {
-    return change(id, [](Json& r) {
-        settle(r, cancelled);
-        return Outcome{};
-    });
+    return settleTo(id, cancelled);
 }
 
 Outcome SimEvent::restore(qint64 id)
 {
-    return change(id, [](Json& r) {
-        settle(r, checkedIn);
-        return Outcome{};
-    });
+    return settleTo(id, checkedIn);
 }
 
 Outcome SimEvent::reassign(qint64 id, const QString& station)

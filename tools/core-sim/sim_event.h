@@ -207,6 +207,8 @@ private:
     bool isLate(const Json& record) const;
     // Applies `apply` to the record (which answers whether it moved) and stamps it.
     Outcome change(qint64 id, const std::function<Outcome(Json&)>& apply);
+    // Moves the customer to `status`, waiting there, whatever the status was.
+    Outcome settleTo(qint64 id, const QString& status);
     void touch(Json& record) const;
     // The booking's registration, made now when it has none yet.
     Json& registrationFor(Booking& booking);

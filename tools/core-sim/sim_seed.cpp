@@ -168,6 +168,18 @@ std::pair<Json, Json> bookedItems(const PackageChoice& package, bool ornament)
     return {std::move(added), std::move(order)};
 }
 
+// A registration made at the desk for `p`.
+Json walkInRecord(const Person& p, const QString& code)
+{
+    Json r = SimEvent::blankRecord();
+    r["code"] = toStd(code);
+    r["first_name"] = toStd(p.first);
+    r["last_name"] = toStd(p.last);
+    r["email"] = toStd(p.email);
+    r["phone"] = toStd(p.phone);
+    return r;
+}
+
 // Slots every 15 minutes for Santa photos and every 30 for pets, from the top of
 // the hour two hours ago through the next five hours, within today.
 void layoutSchedule(SimEvent& event, int nowMinute)
@@ -258,13 +270,7 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
 
     // --- Earlier days: previous visits the host can find and reschedule ---------------
     for (int i = 0; i < 6; ++i) {
-        const Person p = people.next();
-        Json r = SimEvent::blankRecord();
-        r["code"] = toStd(photoCodeText());
-        r["first_name"] = toStd(p.first);
-        r["last_name"] = toStd(p.last);
-        r["email"] = toStd(p.email);
-        r["phone"] = toStd(p.phone);
+        Json r = walkInRecord(people.next(), photoCodeText());
         r["child_name"] = toStd(people.children(1 + dice.below(2)));
         r["group_size"] = 2 + dice.below(3);
         r["status"] = i == 4 ? "cancelled" : i == 5 ? "no_show" : "complete";
@@ -371,13 +377,7 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
     };
     int index = 0;
     for (const WalkIn& w : walkIns) {
-        const Person p = people.next();
-        Json r = SimEvent::blankRecord();
-        r["code"] = toStd(photoCodeText());
-        r["first_name"] = toStd(p.first);
-        r["last_name"] = toStd(p.last);
-        r["email"] = toStd(p.email);
-        r["phone"] = toStd(p.phone);
+        Json r = walkInRecord(people.next(), photoCodeText());
         const int children = 1 + dice.below(2);
         r["child_name"] = toStd(people.children(children));
         r["group_size"] = children + 1;
