@@ -36,11 +36,12 @@ TEST(SimSeed, TheSameSeedGivesTheSameEvent)
     EXPECT_FALSE(empty.timeSlots().isEmpty()) << "the day's slots are still there, all free";
 }
 
-class SimSeedAtTime : public ::testing::TestWithParam<QTime> {};
+// The parameter is the minute of the day the simulator starts at.
+class SimSeedAtTime : public ::testing::TestWithParam<int> {};
 
 TEST_P(SimSeedAtTime, EveryStageIsThereAndEverythingReads)
 {
-    FixedClock clock(QDateTime(QDate(2025, 12, 15), GetParam()));
+    FixedClock clock(QDateTime(QDate(2025, 12, 15), QTime(0, 0).addSecs(60 * GetParam())));
     SimEvent event(clock);
     seedEvent(event, {1, false});
 
@@ -83,9 +84,12 @@ TEST_P(SimSeedAtTime, EveryStageIsThereAndEverythingReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(TimesOfDay, SimSeedAtTime,
-                         ::testing::Values(QTime(0, 5), QTime(9, 30), QTime(14, 0), QTime(23, 50)),
+                         ::testing::Values(5, 9 * 60 + 30, 14 * 60, 23 * 60 + 50),
                          [](const auto& info) {
-                             return "At" + info.param.toString("HHmm").toStdString();
+                             return QStringLiteral("At%1%2")
+                                 .arg(info.param / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(info.param % 60, 2, 10, QLatin1Char('0'))
+                                 .toStdString();
                          });
 
 TEST(SimSeed, TheAfternoonScheduleHasLateGuestsAndArrivals)

@@ -33,8 +33,6 @@ public:
     static QString randomDigits(int count);
     static bool isPairingCode(const QString& text);
 
-    const QString& pairingCode() const { return pairingCode_; }
-    const QString& pin() const { return pin_; }
     bool pairingRequired() const { return pairingRequired_; }
 
     struct Pairing {

@@ -64,7 +64,6 @@ public:
     void stopCore();
     bool coreListening() const { return coreUp_; }
 
-    const QString& address() const { return options_.address; }
     quint16 corePort() const { return corePort_; }
     quint16 watchdogPort() const { return watchdogPort_; }
     QString coreUrl() const;
