@@ -1,12 +1,7 @@
 #include "host/native_host.h"
 
 #include "host/main_window.h"
-#include "platform/adapters/portal_appearance.h"
-#include "platform/adapters/json_file_preferences.h"
-#include "platform/adapters/qt_system_info.h"
-#include "platform/adapters/qt_window_control.h"
-#include "platform/clock.h"
-#include "platform/platform_services.h"
+#include "platform/adapters/real_platform.h"
 #include "theme/assets.h"
 
 #include <QApplication>
@@ -30,19 +25,8 @@ int runNativeHost(int argc, char** argv)
     MainWindow window;
 
     // The services live as long as the window that uses them.
-    PortalAppearance appearance;
-    JsonFilePreferences preferences;
-    QtSystemInfo system;
-    QtWindowControl windowControl(&window);
-    Clock clock;
-
-    PlatformServices services;
-    services.preferences = &preferences;
-    services.window = &windowControl;
-    services.appearance = &appearance;
-    services.system = &system;
-    services.clock = &clock;
-    window.install(services);
+    RealPlatform platform(&window);
+    window.install(platform.services());
     window.show();
     const int result = QApplication::exec();
     // The app goes before the services it holds on to.
