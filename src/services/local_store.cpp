@@ -34,35 +34,27 @@ QString storedStatus(const Json& object)
     return textIfText(given(object, "status")).value_or(QString());
 }
 
-std::optional<QString> nextStage(const QString& status)
-{
-    if (status == u"checked_in" || status == u"elf_processed") {
-        return QStringLiteral("photographed");
-    }
-    if (status == u"photographed") {
-        return QStringLiteral("previewing");
-    }
-    if (status == u"previewing") {
-        return QStringLiteral("checkout");
-    }
-    if (status == u"checkout") {
-        return QStringLiteral("complete");
-    }
-    return std::nullopt;
-}
+// The stage moves: the status a record leaves, where `advance` takes it and where
+// `returnToQueue` takes it (none: no move). Any other status moves nowhere.
+struct StageMove {
+    const char* status;
+    const char* next;
+    const char* previous;
+};
+constexpr StageMove kStageMoves[] = {
+    {"checked_in", "photographed", nullptr},      {"elf_processed", "photographed", nullptr},
+    {"photographed", "previewing", "checked_in"}, {"previewing", "checkout", "photographed"},
+    {"checkout", "complete", "previewing"},
+};
 
-std::optional<QString> previousStage(const QString& status)
+const char* stageFrom(const QString& status, bool forward)
 {
-    if (status == u"photographed") {
-        return QStringLiteral("checked_in");
+    for (const StageMove& m : kStageMoves) {
+        if (status == QLatin1String(m.status)) {
+            return forward ? m.next : m.previous;
+        }
     }
-    if (status == u"previewing") {
-        return QStringLiteral("photographed");
-    }
-    if (status == u"checkout") {
-        return QStringLiteral("previewing");
-    }
-    return std::nullopt;
+    return nullptr;
 }
 
 bool inQueue(const QString& stationType, const QString& status)
@@ -317,14 +309,15 @@ Registration LocalStore::createRegistration(const Json& request)
     const qint64 id = nextId_++;
 
     Json code;
-    const Json* given = json::given(request, "code");
-    if (given != nullptr && !given->is_string()) {
+    const Json* givenCode = given(request, "code");
+    if (givenCode != nullptr && !givenCode->is_string()) {
         wrongType("code", "a text");
     }
-    const Json* isTest = json::given(request, "is_test");
+    const Json* isTest = given(request, "is_test");
     const bool testCustomer = isTest != nullptr && isTest->is_boolean() && isTest->get<bool>();
-    if (given != nullptr && (!given->get_ref<const std::string&>().empty() || testCustomer)) {
-        code = *given;
+    if (givenCode != nullptr &&
+        (!givenCode->get_ref<const std::string&>().empty() || testCustomer)) {
+        code = *givenCode;
     } else {
         code = toStd(getNextCode());
         ++nextCode_;
@@ -408,18 +401,18 @@ bool LocalStore::mutate(qint64 id, const std::function<void(Json&)>& change)
     return true;
 }
 
-bool LocalStore::move(qint64 id, const std::function<std::optional<QString>(const QString&)>& stage)
+bool LocalStore::moveStage(qint64 id, bool forward)
 {
     const std::optional<qsizetype> index = indexOf(id);
     if (!index) {
         return false;
     }
-    const std::optional<QString> next = stage(storedStatus(records_[*index].object));
-    if (!next) {
+    const char* stage = stageFrom(storedStatus(records_[*index].object), forward);
+    if (stage == nullptr) {
         return false;
     }
     return mutate(id, [&](Json& o) {
-        o["status"] = toStd(*next);
+        o["status"] = stage;
         o["is_queue_active"] = false;
     });
 }
@@ -441,12 +434,12 @@ bool LocalStore::start(qint64 id)
 
 bool LocalStore::advance(qint64 id)
 {
-    return move(id, nextStage);
+    return moveStage(id, true);
 }
 
 bool LocalStore::returnToQueue(qint64 id)
 {
-    return move(id, previousStage);
+    return moveStage(id, false);
 }
 
 bool LocalStore::retake(qint64 id)

@@ -108,7 +108,7 @@ private:
     // Finds the record, applies the change to a copy, stamps "updated_at", saves.
     bool mutate(qint64 id, const std::function<void(Json&)>& change);
     // A stage move computed from the current status; false for no move.
-    bool move(qint64 id, const std::function<std::optional<QString>(const QString&)>& next);
+    bool moveStage(qint64 id, bool forward);
     std::optional<qsizetype> indexOf(qint64 id) const;
     void save();
 

@@ -142,12 +142,17 @@ int main(int argc, char** argv)
 
     std::mt19937 rng(seed);
     for (int step = 0; step < steps; ++step) {
-        const std::lock_guard lock(reportMutex);
-        const quint64 before = store.savesStarted();
-        change(store, rng, step);
-        if (store.savesStarted() != before) {
-            writeLine("S " + QByteArray::number(store.savesStarted()) + ' ' + digest(store));
+        {
+            const std::lock_guard lock(reportMutex);
+            const quint64 before = store.savesStarted();
+            change(store, rng, step);
+            if (store.savesStarted() != before) {
+                writeLine("S " + QByteArray::number(store.savesStarted()) + ' ' + digest(store));
+            }
         }
+        // A burst at the pace of hands on a screen, still far faster than the
+        // saves, which then pile up; and room for the writer to report.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     store.waitForSaves();
     writeLine("D");

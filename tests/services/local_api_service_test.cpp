@@ -1,6 +1,7 @@
 #include "services/local_api_service.h"
 #include "fake_platform.h"
 #include "qt_printers.h"
+#include "run_task.h"
 #include "services/api_errors.h"
 #include "services/local_store.h"
 
@@ -34,7 +35,7 @@ protected:
     template <class T>
     T run(QCoro::Task<T> task)
     {
-        return QCoro::waitFor(std::move(task));
+        return runTask(std::move(task));
     }
 };
 

@@ -370,7 +370,8 @@ TEST_F(LocalStoreTest, QueuesHoldTodaysRecordsOfTheirStagesBySortOrder)
     EXPECT_EQ(queue("preview"), (QList<qint64>{10, 4}));
     EXPECT_EQ(queue("santa"), queue("preview"));
     EXPECT_EQ(queue("checkout"), (QList<qint64>{5, 6}));
-    EXPECT_EQ(queue("host"), (QList<qint64>{10, 1, 3, 4, 5, 6, 7, 8, 2}));
+    // Equal sort orders keep the order of creation.
+    EXPECT_EQ(queue("host"), (QList<qint64>{1, 10, 4, 3, 5, 6, 7, 8, 2}));
 
     const OverviewStats o = s.getOverview();
     EXPECT_EQ(o.totalRegistered, 9);
