@@ -80,9 +80,7 @@ void BM_OneChange(benchmark::State& state)
             id, (id % 2 != 0) ? QStringLiteral("camera") : QStringLiteral("preview")));
         id = id % kRecords + 1;
     }
-    state.PauseTiming();
     store.waitForSaves();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_OneChange)->Unit(benchmark::kMicrosecond);
 

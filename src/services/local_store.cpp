@@ -74,16 +74,6 @@ bool inQueue(const QString& stationType, const QString& status)
     return true;
 }
 
-QList<Registration> copies(const QList<const Registration*>& records)
-{
-    QList<Registration> out;
-    out.reserve(records.size());
-    for (const Registration* r : records) {
-        out.append(*r);
-    }
-    return out;
-}
-
 constexpr int kFirstHour = 9;
 constexpr int kLastHour = 16;
 constexpr int kSlotMinutes = 5;
@@ -157,6 +147,13 @@ LocalStore::Record LocalStore::recordFrom(Json object, std::optional<Registratio
 {
     Record record;
     record.createdAt = textIfText(given(object, "created_at")).value_or(QString());
+    if (registration && registration->reservationTime) {
+        // No zone: the time as written; with a zone: the time in UTC.
+        const QDateTime at = parseStamp(*registration->reservationTime);
+        if (at.isValid()) {
+            record.reservedAt = at.time().hour() * 60 + at.time().minute();
+        }
+    }
     record.registration = std::move(registration);
     record.object = std::move(object);
     return record;
@@ -179,17 +176,27 @@ QString LocalStore::today() const
     return todayDateString(clock_);
 }
 
-QList<const Registration*> LocalStore::onDate(const QString& date) const
+QList<const LocalStore::Record*> LocalStore::recordsOn(const QString& date) const
 {
-    QList<const Registration*> out;
+    QList<const Record*> out;
     for (const Record& record : records_) {
         if (record.registration && record.createdAt.startsWith(date)) {
-            out.append(&*record.registration);
+            out.append(&record);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Registration* a, const Registration* b) {
-        return a->sortOrder < b->sortOrder;
+    std::stable_sort(out.begin(), out.end(), [](const Record* a, const Record* b) {
+        return a->registration->sortOrder < b->registration->sortOrder;
     });
+    return out;
+}
+
+QList<Registration> LocalStore::copies(const QList<const Record*>& records)
+{
+    QList<Registration> out;
+    out.reserve(records.size());
+    for (const Record* r : records) {
+        out.append(*r->registration);
+    }
     return out;
 }
 
@@ -207,13 +214,14 @@ QList<Registration> LocalStore::getAllRegistrations() const
 
 QList<Registration> LocalStore::getRegistrationsForDate(const QString& date) const
 {
-    return copies(onDate(date));
+    return copies(recordsOn(date));
 }
 
 QList<Registration> LocalStore::getQueue(const QString& stationType) const
 {
-    QList<const Registration*> records = onDate(today());
-    records.removeIf([&](const Registration* r) { return !inQueue(stationType, r->status); });
+    QList<const Record*> records = recordsOn(today());
+    records.removeIf(
+        [&](const Record* r) { return !inQueue(stationType, r->registration->status); });
     return copies(records);
 }
 
@@ -261,25 +269,21 @@ ScheduleData LocalStore::generateSchedule() const
             });
         }
     }
-    for (const Registration* r : onDate(today())) {
-        if (!r->reservationTime) {
+    for (const Record* record : recordsOn(today())) {
+        const std::optional<int> at = record->reservedAt;
+        if (!at || *at < kFirstHour * 60 || *at >= (kLastHour + 1) * 60) {
             continue;
         }
-        // No zone: the time as written; with a zone: the time in UTC.
-        const QDateTime at = parseStamp(*r->reservationTime);
-        if (!at.isValid() || at.time().hour() < kFirstHour || at.time().hour() > kLastHour) {
-            continue;
-        }
-        TimeSlot& slot = schedule.timeSlots[(at.time().hour() - kFirstHour) * kSlotsPerHour +
-                                            at.time().minute() / kSlotMinutes];
+        const Registration& r = *record->registration;
+        TimeSlot& slot = schedule.timeSlots[(*at - kFirstHour * 60) / kSlotMinutes];
         slot.reservations.append(SlotReservation{
-            .customerFirstName = r->firstName,
-            .customerLastName = r->lastName,
-            .partySize = r->groupSize,
+            .customerFirstName = r.firstName,
+            .customerLastName = r.lastName,
+            .partySize = r.groupSize,
             .isLocal = true,
-            .status = r->status,
-            .localId = r->id,
-            .isLate = r->isLate,
+            .status = r.status,
+            .localId = r.id,
+            .isLate = r.isLate,
         });
         ++slot.bookedCount;
     }

@@ -93,6 +93,9 @@ private:
         Json object;
         std::optional<Registration> registration;  // none when the object is unreadable
         QString createdAt;                         // "" when absent
+        // The time of day of the reservation, in minutes; none when there is none
+        // or it is not a date-time. Read once: every schedule needs it.
+        std::optional<int> reservedAt;
     };
 
     void replaceAll(const Json& list);
@@ -101,7 +104,8 @@ private:
     static Record recordFrom(Json object, std::optional<Registration> registration);
 
     // The readable records created on `date`, by sort order.
-    QList<const Registration*> onDate(const QString& date) const;
+    QList<const Record*> recordsOn(const QString& date) const;
+    static QList<Registration> copies(const QList<const Record*>& records);
     QString today() const;
     QString updatedAtNow() const;
 
