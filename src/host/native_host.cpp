@@ -2,7 +2,7 @@
 
 #include "host/main_window.h"
 #include "platform/adapters/portal_appearance.h"
-#include "platform/adapters/qsettings_preferences.h"
+#include "platform/adapters/json_file_preferences.h"
 #include "platform/adapters/qt_system_info.h"
 #include "platform/adapters/qt_window_control.h"
 #include "platform/clock.h"
@@ -31,7 +31,7 @@ int runNativeHost(int argc, char** argv)
 
     // The services live as long as the window that uses them.
     PortalAppearance appearance;
-    QSettingsPreferences preferences;
+    JsonFilePreferences preferences;
     QtSystemInfo system;
     QtWindowControl windowControl(&window);
     Clock clock;

@@ -40,6 +40,9 @@ QByteArray dump(const Json& value);
 QString toQString(const std::string& text);
 std::string toStd(const QString& text);
 
+// Throws the JsonError for a value under `key` that is not `expected`.
+[[noreturn]] void wrongType(std::string_view key, const char* expected);
+
 // Readers of one value that is present and not null; `key` only names it in the
 // error. Records decoded in one pass over their members use these directly.
 QString textValue(const Json& value, std::string_view key);
@@ -104,8 +107,6 @@ std::optional<QDateTime> optStamp(const Json& object, std::string_view key);
 
 // Parses an ISO-8601 stamp text into a UTC instant; invalid QDateTime on failure.
 QDateTime parseStamp(const QString& text);
-
-[[noreturn]] void wrongType(std::string_view key, const char* expected);
 
 template <class T, class Read>
 QList<T> listOf(const Json& object, std::string_view key, Read read)

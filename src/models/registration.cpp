@@ -1,6 +1,7 @@
 #include "models/registration.h"
 
 #include "json/field_table.h"
+#include "json/object_list_reader.h"
 
 #include <QSet>
 
@@ -217,7 +218,10 @@ QList<Registration> Registration::listFromJson(const Json& list)
 
 QList<Registration> Registration::listFromJson(const QByteArray& body)
 {
-    return listFromJson(json::parse(body));
+    QList<Registration> out;
+    forEachObjectInList(std::string_view(body.constData(), static_cast<size_t>(body.size())),
+                        [&out](const Json& element) { out.append(fromJson(element)); });
+    return out;
 }
 
 QString Registration::displayNameForStatus(const QString& status)

@@ -3,14 +3,18 @@
 #include "platform/appearance.h"
 #include "screens/app_shell.h"
 #include "services/app_state.h"
+#include "services/standalone_store.h"
 #include "theme/app_theme.h"
+#include "widgets/navigator.h"
 
 #include <QVBoxLayout>
 
 namespace vorn {
 
 AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
-    : QWidget(parent), state_(std::make_unique<AppState>(std::move(services), timings))
+    : QWidget(parent),
+      state_(std::make_unique<AppState>(services, timings)),
+      standalone_(std::make_unique<StandaloneStore>(*services.preferences, *services.clock))
 {
     applyStyle();
     connect(state_.get(), &AppState::changed, this, &AppRoot::applyStyle);
@@ -19,25 +23,31 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
     }
 
     shell_ = new AppShell(*state_);
+    // Pages (settings, detail pages) are pushed over the shell, and sheets and
+    // dialogs open above both.
+    navigator_ = new Navigator(shell_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(shell_);
+    layout->addWidget(navigator_);
 
-    // Started, not awaited: the splash shows until the preferences are in.
+    // Started, not awaited: the splash shows until the preferences are in, and
+    // the standalone lanes stay empty until the queue is.
     state_->loadPreferences();
+    standalone_->load();
 }
 
 AppRoot::~AppRoot()
 {
-    // Screens hold references to the state; they go first.
-    delete shell_;
+    // Screens, pages and sheets hold references to the state; they go first.
+    delete navigator_;
 }
 
 void AppRoot::applyStyle()
 {
     const Appearance* appearance = state_->platform().appearance;
     const bool platformDark = appearance && appearance->isDark();
-    AppPalette::instance().apply(AppPalette::of(*state_), decideDark(state_->effectiveTheme(), platformDark));
+    AppPalette::instance().apply(AppPalette::of(*state_),
+                                 decideDark(state_->effectiveTheme(), platformDark));
 }
 
 }  // namespace vorn

@@ -125,12 +125,13 @@ QString ApiService::todayDateString() const
 
 QString ApiService::pathSegment(const QString& text)
 {
-    QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(text));
-    // "." and ".." are left alone by percent-encoding, yet would walk the path.
-    if (encoded == QLatin1String(".") || encoded == QLatin1String("..")) {
-        encoded.replace(u'.', QStringLiteral("%2E"));
+    // QUrl decodes "%2E" and Qt resolves dot segments before sending, so "." and
+    // ".." would walk the path whatever their encoding; an empty segment would
+    // name the collection instead of one of its members.
+    if (text.isEmpty() || text == u"." || text == u"..") {
+        throw TransportError("not usable as a path segment: \"" + text.toStdString() + '"');
     }
-    return encoded;
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 // --- The common request procedure ---------------------------------------------
@@ -543,7 +544,8 @@ QCoro::Task<Json> ApiService::sendPersonNotification(QString kind, qint64 minute
 
 QCoro::Task<QString> ApiService::pair(QString code, QString name)
 {
-    QNetworkRequest req = freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode));
+    QNetworkRequest req =
+        freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::ManualRedirectPolicy);
@@ -551,8 +553,10 @@ QCoro::Task<QString> ApiService::pair(QString code, QString name)
     const Json body = objectBody(r);
     const Json* token = given(body, "token");
     if (r.status == 200 && token && token->is_string()) {
-        token_ = toQString(token->get_ref<const std::string&>());
-        co_return *token_;
+        const QString paired = toQString(token->get_ref<const std::string&>());
+        token_ = paired;
+        // A const copy: QCoro 0.8 moves from a non-const lvalue given to co_return.
+        co_return paired;
     }
     const Json* message = given(body, "message");
     throw PairingCodeException(message && message->is_string()

@@ -128,6 +128,7 @@ protected:
     QCoro::Task<Json> getObject(QString path);
 
     // A path segment made from outside text, encoded so it can never change the path.
+    // Texts that cannot be one ("", ".", "..") throw TransportError: nothing is sent.
     static QString pathSegment(const QString& text);
     // The pairing demand a 401 answer carries, if it is one.
     static std::optional<PairingRequiredException> pairingDemand(const QByteArray& body);

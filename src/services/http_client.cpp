@@ -4,6 +4,8 @@
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 
@@ -16,6 +18,16 @@ RequestScope*& activeScope()
     static RequestScope* scope = nullptr;
     return scope;
 }
+
+// The Core identifies a device by its token alone. A cookie kept from one answer
+// (say, a session after an accepted station PIN) would otherwise ride along on
+// every later request, so each request stands alone as on a fresh client.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
 
 }  // namespace
 
@@ -56,6 +68,7 @@ QNetworkAccessManager& Http::manager()
         // A station talks to a Core on its own network; a system proxy would only
         // get in the way.
         m->setProxy(QNetworkProxy::NoProxy);
+        m->setCookieJar(new NoCookieJar(m));
         return m;
     }();
     return *manager;

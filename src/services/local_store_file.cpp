@@ -57,9 +57,16 @@ LocalStoreFile::~LocalStoreFile()
     }
 }
 
-std::optional<LocalStoreKeys> LocalStoreFile::read() const
+std::optional<LocalStoreKeys> LocalStoreFile::read()
 {
-    QFile::remove(unfinishedPath(path_));
+    {
+        // Before any save of this run, the file of that name can only be what a
+        // kill left behind.
+        const std::lock_guard lock(mutex_);
+        if (!writer_.joinable()) {
+            QFile::remove(unfinishedPath(path_));
+        }
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;

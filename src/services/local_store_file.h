@@ -54,7 +54,7 @@ public:
     // The keys the file holds; none when it is absent or not a JSON object. A key
     // holding a value of another type counts as absent, as in the preference store.
     // Also removes what a write cut short by a kill left beside the file.
-    std::optional<LocalStoreKeys> read() const;
+    std::optional<LocalStoreKeys> read();
 
     // Hands the snapshot to the writer and returns at once.
     void save(LocalStoreSnapshot snapshot);

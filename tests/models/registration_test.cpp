@@ -271,6 +271,14 @@ TEST(RegistrationList, DecodesEveryElementOrNone)
     EXPECT_EQ(list[1].id, 2);
     EXPECT_TRUE(Registration::listFromJson(QByteArray("[]")).isEmpty());
 
+    // Read element by element from the bytes, or from a parsed document: the same.
+    const QByteArray body(R"([{"id": 1, "first_name": "Zoë", "station_marker": {"fill": "#fff"},
+        "structured_notes": {"b": "2", "a": "1"}, "added_packages": [{"label": "Gold"}],
+        "savings": [{"code": "JOY"}], "id": 3}, {"id": 2, "status": "complete"}])");
+    const auto streamed = Registration::listFromJson(body);
+    EXPECT_EQ(streamed, Registration::listFromJson(json::parse(body)));
+    EXPECT_EQ(streamed[0].id, 3);  // a repeated key: the last one counts
+
     const std::vector<const char*> unreadable = {
         R"({"id": 1})",   R"(null)",   R"([{"id": 1}, 2])", R"([{"id": 1}, {"id": "2"}])",
         R"([{"id": 1},)", R"(<html>)",

@@ -38,6 +38,20 @@ std::optional<double> FakePreferences::real(const QString& key) const
     return it->toDouble();
 }
 
+bool FakePreferences::store(const QString& key, const QVariant& value)
+{
+    ++writes;
+    values[key] = value;
+    return !failWrites;
+}
+
+bool FakePreferences::remove(const QString& key)
+{
+    ++writes;
+    values.remove(key);
+    return !failWrites;
+}
+
 QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key)
 {
     ++reads;

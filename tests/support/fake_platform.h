@@ -26,17 +26,24 @@ namespace vorn::test {
 class FakePreferences : public Preferences {
 public:
     QHash<QString, QVariant> values;
+    // While set, every write still changes `values` but reports that it did not
+    // reach the disk.
+    bool failWrites = false;
+    int writes = 0;
 
     bool contains(const QString& key) const override { return values.contains(key); }
     std::optional<QString> text(const QString& key) const override;
     std::optional<bool> boolean(const QString& key) const override;
     std::optional<qint64> integer(const QString& key) const override;
     std::optional<double> real(const QString& key) const override;
-    void setText(const QString& key, const QString& value) override { values[key] = value; }
-    void setBoolean(const QString& key, bool value) override { values[key] = value; }
-    void setInteger(const QString& key, qint64 value) override { values[key] = value; }
-    void setReal(const QString& key, double value) override { values[key] = value; }
-    void remove(const QString& key) override { values.remove(key); }
+    bool setText(const QString& key, const QString& value) override { return store(key, value); }
+    bool setBoolean(const QString& key, bool value) override { return store(key, value); }
+    bool setInteger(const QString& key, qint64 value) override { return store(key, value); }
+    bool setReal(const QString& key, double value) override { return store(key, value); }
+    bool remove(const QString& key) override;
+
+private:
+    bool store(const QString& key, const QVariant& value);
 };
 
 class FakeCredentialStore : public CredentialStore {

@@ -6,6 +6,7 @@
 
 #include "gallery.h"
 #include "theme/app_theme.h"
+#include "widgets/kit_timings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
+    // Pictures show sheets and pages at rest, not halfway in.
+    KitTimings::current() = KitTimings::instant();
     const QStringList args = app.arguments().mid(1);
 
     if (args.value(0) == QLatin1String("--list")) {
@@ -80,8 +83,8 @@ int main(int argc, char** argv)
                 continue;
             }
             for (const bool dark : {false, true}) {
-                const QString name = QStringLiteral("%1-%2-%3.png")
-                                         .arg(e.screen, e.state, dark ? "dark" : "light");
+                const QString name =
+                    QStringLiteral("%1-%2-%3.png").arg(e.screen, e.state, dark ? "dark" : "light");
                 ok = render(e, dark, dir.filePath(name)) && ok;
             }
         }

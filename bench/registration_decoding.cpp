@@ -1,0 +1,171 @@
+// Decoding the registrations list (what every 3-second poll does) against the bare
+// JSON parse of the same bytes. BM_TypedDecode times both, interleaved, and reports
+// them as counters: parse_ms, decode_ms (parse plus typed records) and their ratio.
+// The counters are the thread's CPU time, which other work on a shared machine
+// disturbs less than the wall clock.
+
+#include "models/registration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <array>
+#include <chrono>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using vorn::Json;
+
+// Appends rather than prepends: g++ 12 at -O3 warns falsely (-Wrestrict) about
+// a literal + std::string.
+std::string cat(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (std::string_view part : parts) {
+        out.append(part);
+    }
+    return out;
+}
+
+// A realistic registration: about thirty keys, accented and non-Latin names,
+// stamps, a station marker, packages, savings and notes.
+Json makeRegistration(int i)
+{
+    static const std::array<const char*, 8> firstNames = {
+        "Élodie", "Zoë", "Mateo", "Ava", "Søren", "Aiko", "Chloé", "李娜",
+    };
+    static const std::array<const char*, 8> lastNames = {
+        "Nguyễn", "O'Brien", "García", "Smith", "Ødegård", "Tanaka", "Dubois", "王",
+    };
+    static const std::array<const char*, 7> statuses = {
+        "registered", "checked_in", "elf_processed", "photographed",
+        "previewing", "checkout",   "complete",
+    };
+    const unsigned r = static_cast<unsigned>(i) * 2654435761U;
+    const std::string first = firstNames[r % firstNames.size()];
+    const std::string last = lastNames[(r >> 8) % lastNames.size()];
+    const std::string n = std::to_string(i);
+    const std::string minute = std::to_string(10 + i % 50);
+
+    Json o = Json::object();
+    o["id"] = i + 1;
+    o["event_id"] = 3;
+    o["sync_id"] = cat({"bk_", std::to_string(r % 100000)});
+    o["code"] = cat({"A-", std::to_string(1000 + i)});
+    o["first_name"] = first;
+    o["last_name"] = last;
+    o["email"] = cat({"family", n, "@example.org"});
+    o["phone"] = cat({"(555) 010-", std::to_string(1000 + i % 9000)});
+    o["child_name"] = i % 3 == 0 ? "Lily 🎄" : "Noah";
+    o["postal_code"] = cat({"H2X 1Y", std::to_string(i % 10)});
+    o["street_address"] = cat({n, " Rue Sainte-Catherine"});
+    o["date_of_birth"] = nullptr;
+    o["age_range"] = "3-5";
+    o["group_size"] = 1 + i % 5;
+    o["optins"] = R"({"marketing":true,"sms":false})";
+    o["notes"] = i % 4 == 0 ? "Twins, one is shy" : "";
+    o["order_text"] = nullptr;
+    o["promo_code"] = i % 5 == 0 ? "JOY25" : "";
+    o["status"] = statuses[r % statuses.size()];
+    o["status_display"] = nullptr;
+    o["reservation_time"] = cat({std::to_string(9 + i % 8), ":", i % 2 ? "05" : "30"});
+    o["is_late"] = i % 7 == 0;
+    o["sort_order"] = i;
+    o["is_retake"] = false;
+    o["is_queue_active"] = i % 2 == 0;
+    o["created_at"] = cat({"2026-12-16T09:", minute, ":00.123456-05:00"});
+    o["updated_at"] = cat({"2026-12-16T10:", minute, ":00Z"});
+    o["current_station"] = "elf";
+    o["structured_notes"] = {{"Wish", "a red bike 🚲"}, {"Allergy", "none"}};
+    o["station_marker"] = {{"booking_type", i % 6 == 0 ? "vip" : "standard"},
+                           {"type_label", nullptr},
+                           {"package_name", "Gold"},
+                           {"fill", "#FFD700"},
+                           {"border", "#B8860B"}};
+    o["added_packages"] = Json::array({
+        {{"label", "Gold Package"}, {"includes", "3 prints, 1 frame"}, {"qty", 1}},
+        {{"label", ""}, {"name", "Ornament"}, {"includes", nullptr}, {"qty", 2}},
+    });
+    o["booking_table"] = cat({"T", std::to_string(i % 12)});
+    o["savings"] = Json::array({{{"code", "JOY25"}, {"amount", "5.00"}, {"label", "Joy"}}});
+    o["amount_prepaid"] = 25.5;
+    o["optin"] = true;
+    o["email_uploaded"] = false;
+    return o;
+}
+
+const QByteArray& payload(int count)
+{
+    static std::map<int, QByteArray> cache;
+    auto& bytes = cache[count];
+    if (bytes.isEmpty()) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back(makeRegistration(i));
+        }
+        bytes = vorn::json::dump(list);
+    }
+    return bytes;
+}
+
+void BM_BareParse(benchmark::State& state)
+{
+    const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorn::json::parse(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// A std::chrono clock over the calling thread's CPU time.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+    }
+};
+
+void BM_TypedDecode(benchmark::State& state)
+{
+    using Clock = ThreadCpuClock;
+    const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
+    Clock::duration parse{};
+    Clock::duration decode{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(vorn::json::parse(bytes));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(vorn::Registration::listFromJson(bytes));
+        const auto t2 = Clock::now();
+        parse += t1 - t0;
+        decode += t2 - t1;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / iterations;
+    };
+    state.counters["parse_ms"] = ms(parse);
+    state.counters["decode_ms"] = ms(decode);
+    state.counters["ratio"] = ms(decode) / ms(parse);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+BENCHMARK(BM_BareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedDecode)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

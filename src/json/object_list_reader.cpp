@@ -1,0 +1,125 @@
+#include "json/object_list_reader.h"
+
+#include <optional>
+#include <string>
+
+namespace vorn::json {
+
+namespace {
+
+// Builds each element with the library's own document builder, so that an
+// element reads exactly as it would inside a whole parsed document.
+class ObjectListSax {
+public:
+    using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
+
+    explicit ObjectListSax(const std::function<void(const Json&)>& visit) : m_visit(visit) {}
+
+    bool null()
+    {
+        return scalar([](DomBuilder& b) { return b.null(); });
+    }
+    bool boolean(bool v)
+    {
+        return scalar([v](DomBuilder& b) { return b.boolean(v); });
+    }
+    bool number_integer(Json::number_integer_t v)
+    {
+        return scalar([v](DomBuilder& b) { return b.number_integer(v); });
+    }
+    bool number_unsigned(Json::number_unsigned_t v)
+    {
+        return scalar([v](DomBuilder& b) { return b.number_unsigned(v); });
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t& text)
+    {
+        return scalar([&](DomBuilder& b) { return b.number_float(v, text); });
+    }
+    bool string(Json::string_t& v)
+    {
+        return scalar([&](DomBuilder& b) { return b.string(v); });
+    }
+    bool binary(Json::binary_t& v)
+    {
+        return scalar([&](DomBuilder& b) { return b.binary(v); });
+    }
+    bool key(Json::string_t& k) { return m_builder->key(k); }
+
+    bool start_object(std::size_t size)
+    {
+        if (m_depth == 0) {
+            notAList();
+        }
+        if (m_depth == 1) {
+            m_element = Json();
+            m_builder.emplace(m_element);
+        }
+        ++m_depth;
+        return m_builder->start_object(size);
+    }
+
+    bool end_object()
+    {
+        m_builder->end_object();
+        if (--m_depth == 1) {
+            m_builder.reset();
+            m_visit(m_element);
+        }
+        return true;
+    }
+
+    bool start_array(std::size_t size)
+    {
+        if (m_depth == 1) {
+            notAnObject();
+        }
+        ++m_depth;
+        return m_depth == 1 || m_builder->start_array(size);
+    }
+
+    bool end_array()
+    {
+        --m_depth;
+        return m_depth == 0 || m_builder->end_array();
+    }
+
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::json::exception& error)
+    {
+        throw JsonError(error.what());
+    }
+
+private:
+    template <class Event>
+    bool scalar(Event event)
+    {
+        if (m_depth == 0) {
+            notAList();
+        }
+        if (m_depth == 1) {
+            notAnObject();
+        }
+        return event(*m_builder);
+    }
+
+    [[noreturn]] static void notAList() { throw JsonError("the text is not a JSON list"); }
+    [[noreturn]] static void notAnObject()
+    {
+        throw JsonError("an element of the list is not a JSON object");
+    }
+
+    const std::function<void(const Json&)>& m_visit;
+    int m_depth = 0;  // 1 inside the list, 2 and more inside an element
+    Json m_element;
+    std::optional<DomBuilder> m_builder;
+};
+
+}  // namespace
+
+void forEachObjectInList(std::string_view text, const std::function<void(const Json&)>& visit)
+{
+    ObjectListSax sax(visit);
+    Json::sax_parse(text.begin(), text.end(), &sax);
+}
+
+}  // namespace vorn::json

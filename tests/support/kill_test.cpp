@@ -1,0 +1,234 @@
+#include "kill_test.h"
+
+#include "platform/preferences.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace vorn::test {
+
+QByteArray killTestDigest(const QByteArray& state)
+{
+    return QCryptographicHash::hash(state, QCryptographicHash::Sha1).toHex();
+}
+
+namespace {
+
+void writeLine(const QByteArray& line)
+{
+    // One write call per line, straight to the pipe: what a kill interrupts is
+    // at most the line being written, which the reader drops as incomplete.
+    const QByteArray text = line + '\n';
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.constData() + done,
+                                  static_cast<size_t>(text.size() - done));
+        if (n <= 0) {
+            return;
+        }
+        done += n;
+    }
+}
+
+// What one child run reported.
+struct RunReport {
+    QMap<int, QByteArray> announced;  // state number → digest
+    int lastAck = -1;
+    bool done = false;
+    QStringList garbage;
+
+    void parse(QByteArray& buffer)
+    {
+        qsizetype end = 0;
+        while ((end = buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = buffer.left(end);
+            buffer.remove(0, end + 1);
+            const QList<QByteArray> parts = line.split(' ');
+            bool ok = false;
+            if (parts.size() == 3 && parts[0] == "S") {
+                const int n = parts[1].toInt(&ok);
+                if (ok) {
+                    announced.insert(n, parts[2]);
+                    continue;
+                }
+            } else if (parts.size() == 2 && parts[0] == "A") {
+                const int n = parts[1].toInt(&ok);
+                if (ok) {
+                    lastAck = std::max(lastAck, n);
+                    continue;
+                }
+            } else if (line == "D") {
+                done = true;
+                continue;
+            }
+            garbage.append(QString::fromUtf8(line));
+        }
+    }
+};
+
+}  // namespace
+
+void KillTestReport::announce(const QByteArray& state)
+{
+    writeLine("S " + QByteArray::number(next_) + ' ' + killTestDigest(state));
+    ++next_;
+}
+
+void KillTestReport::saved()
+{
+    const int last = next_ - 1;
+    if (last > lastAcked_) {
+        writeLine("A " + QByteArray::number(last));
+        lastAcked_ = last;
+    }
+}
+
+void KillTestReport::done()
+{
+    writeLine("D");
+}
+
+KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& options)
+{
+    KillTestOutcome out;
+    QTemporaryDir scratch;
+    int copies = 0;
+    // Each check reads a fresh copy, so that no cache of the reading process can
+    // answer in place of the file.
+    const auto readState = [&]() -> QByteArray {
+        const QString copy = scratch.filePath(QStringLiteral("check-%1.json").arg(copies++));
+        if (QFile::exists(options.preferencesFile) && !QFile::copy(options.preferencesFile, copy)) {
+            throw std::runtime_error("cannot copy the preferences file");
+        }
+        const std::unique_ptr<Preferences> preferences = options.openPreferences(copy);
+        return scenario.loadState(*preferences);
+    };
+
+    QByteArray before;
+    try {
+        before = killTestDigest(readState());
+    } catch (const std::exception& e) {
+        out.failures.append(QStringLiteral("before the first run: %1").arg(e.what()));
+        return out;
+    }
+
+    std::mt19937 rng(options.seed);
+    for (int run = 0; run < options.kills; ++run) {
+        const int ackTarget = std::uniform_int_distribution<int>(0, options.maxAcksBeforeKill)(rng);
+        const auto delay = std::chrono::microseconds(
+            std::uniform_int_distribution<int>(0, options.maxDelayMicroseconds)(rng));
+        const QString where = QStringLiteral("run %1 (kill after save %2 + %3 us)")
+                                  .arg(run)
+                                  .arg(ackTarget)
+                                  .arg(delay.count());
+
+        QProcess child;
+        child.setProgram(options.childProgram);
+        child.setArguments(QStringList{options.scenario, options.preferencesFile,
+                                       QString::number(options.seed + quint32(run)),
+                                       QString::number(options.stepsPerRun)} +
+                           options.childArguments);
+        child.start();
+        if (!child.waitForStarted(10000)) {
+            out.failures.append(where + QStringLiteral(": the child did not start: ") +
+                                child.errorString());
+            break;
+        }
+
+        RunReport report;
+        QByteArray buffer;
+        bool stalled = false;
+        while (report.lastAck < ackTarget && !report.done && child.state() == QProcess::Running) {
+            if (!child.waitForReadyRead(10000) && child.state() == QProcess::Running) {
+                stalled = true;
+                break;
+            }
+            buffer += child.readAllStandardOutput();
+            report.parse(buffer);
+        }
+        std::this_thread::sleep_for(delay);
+        const bool ranToTheEnd = child.state() != QProcess::Running;
+        child.kill();
+        child.waitForFinished(10000);
+        buffer += child.readAllStandardOutput();
+        report.parse(buffer);
+        ++out.runs;
+        out.acks += std::max(0, report.lastAck);
+
+        if (stalled) {
+            out.failures.append(where + QStringLiteral(": the child stopped reporting"));
+        }
+        if (!report.garbage.isEmpty()) {
+            out.failures.append(where + QStringLiteral(": unexpected output: ") +
+                                report.garbage.join(QStringLiteral(" | ")));
+        }
+        if (ranToTheEnd) {
+            ++out.finishedBeforeKill;
+            if (!report.done || child.exitCode() != 0) {
+                out.failures.append(where + QStringLiteral(": the child failed: ") +
+                                    QString::fromLocal8Bit(child.readAllStandardError()));
+            }
+        }
+        if (report.announced.contains(0) && report.announced.value(0) != before) {
+            out.failures.append(where + QStringLiteral(": the child loaded another state"));
+        }
+
+        // What the file may hold: the last acknowledged state, or a newer one
+        // whose save had started.
+        const QByteArray acked =
+            report.lastAck >= 0 ? report.announced.value(report.lastAck) : before;
+        QList<QByteArray> allowed{acked};
+        for (auto it = report.announced.upperBound(report.lastAck); it != report.announced.cend();
+             ++it) {
+            allowed.append(it.value());
+        }
+        if (allowed.size() > 1) {
+            ++out.killedDuringSave;
+        }
+
+        QByteArray after;
+        try {
+            after = killTestDigest(readState());
+        } catch (const std::exception& e) {
+            out.failures.append(where + QStringLiteral(": the stored state is not valid: ") +
+                                QString::fromUtf8(e.what()));
+            break;
+        }
+        if (!allowed.contains(after)) {
+            out.failures.append(
+                where + QStringLiteral(": the file holds none of the states ") +
+                QStringLiteral("acknowledged or announced after save %1").arg(report.lastAck));
+            break;
+        }
+        if (after != acked) {
+            ++out.newerStateOnDisk;
+        }
+        before = after;
+    }
+
+    try {
+        out.finalState = readState();
+    } catch (const std::exception& e) {
+        out.failures.append(QStringLiteral("after the last run: %1").arg(e.what()));
+    }
+    // What stays on disk once the app has started again after the last kill.
+    options.openPreferences(options.preferencesFile);
+    const QFileInfo file(options.preferencesFile);
+    const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden);
+    out.strayFiles = static_cast<int>(names.size()) - (names.contains(file.fileName()) ? 1 : 0);
+    return out;
+}
+
+}  // namespace vorn::test

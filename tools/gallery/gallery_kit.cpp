@@ -1,0 +1,286 @@
+// The UI kit on its own: a page with a navigation bar and grouped lists, the
+// small pieces, and each kind of modal open over a page.
+
+#include "gallery.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "theme/system_colors.h"
+#include "widgets/action_sheet.h"
+#include "widgets/badge.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/button.h"
+#include "widgets/dialog.h"
+#include "widgets/list_row.h"
+#include "widgets/navigation_bar.h"
+#include "widgets/navigator.h"
+#include "widgets/pill.h"
+#include "widgets/scroll_view.h"
+#include "widgets/segmented_control.h"
+#include "widgets/segmented_row.h"
+#include "widgets/spinner.h"
+#include "widgets/switch_row.h"
+#include "widgets/text_area.h"
+#include "widgets/text_field.h"
+#include "widgets/themed_label.h"
+#include "widgets/ui_kit.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vorn::gallery {
+
+namespace {
+
+// A page in the settings style: bar on top, grouped sections below.
+QWidget* settingsPage(bool large = false)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new NavigationBar(QObject::tr("Settings"));
+    bar->setLargeTitle(large);
+    bar->addBackButton();
+    bar->addTrailingText(QObject::tr("Done"));
+    layout->addWidget(bar);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 20);
+    column->setSpacing(0);
+
+    auto* general = new ThemedListSection(QObject::tr("General"));
+    auto* mode = new ListRow(QObject::tr("App Mode"));
+    mode->setIconTile(icons::settings, systemColor(SystemColor::indigo));
+    mode->setValue(QObject::tr("Coordinated"));
+    mode->setAccessory(ListRow::Accessory::chevron);
+    general->addRow(mode);
+    column->addWidget(general);
+
+    auto* workflow = new ThemedListSection(QObject::tr("Coordinated Workflow"));
+    auto* lan = new SwitchRow(QObject::tr("LAN Sync"));
+    lan->setIconTile(icons::wifiTethering, systemColor(SystemColor::green));
+    lan->setSubtitle(QObject::tr("Running on local data"));
+    workflow->addRow(lan);
+    auto* station = new ListRow(QObject::tr("Station"));
+    station->setIconTile(icons::person, systemColor(SystemColor::purple));
+    station->setValue(QObject::tr("Check-In Desk with a rather long name that must be cut"));
+    station->setAccessory(ListRow::Accessory::chevron);
+    workflow->addRow(station);
+    auto* idle = new SwitchRow(QObject::tr("Show When Idle"));
+    idle->setIconTile(icons::refresh, systemColor(SystemColor::teal));
+    idle->setOn(true);
+    workflow->addRow(idle);
+    auto* transition =
+        new SegmentedRow(QObject::tr("Transition"),
+                         {QObject::tr("Fade"), QObject::tr("Slide"), QObject::tr("Zoom")});
+    transition->control()->setCurrentIndex(1);
+    workflow->addRow(transition);
+    column->addWidget(workflow);
+
+    auto* modes = new ThemedListSection(
+        {}, QObject::tr("Standalone runs a simple walk-in queue that lives entirely on this "
+                        "device and works offline."));
+    auto* standalone = new ListRow(QObject::tr("Standalone"));
+    standalone->setSubtitle(QObject::tr("Local walk-in queue, works offline"));
+    modes->addRow(standalone);
+    auto* coordinated = new ListRow(QObject::tr("Coordinated"));
+    coordinated->setSubtitle(QObject::tr("Multi-station"));
+    coordinated->setAccessory(ListRow::Accessory::checkmark);
+    modes->addRow(coordinated);
+    column->addWidget(modes);
+
+    auto* details = new ThemedListSection(QObject::tr("Details"));
+    for (const auto& [title, value] :
+         {std::pair{QObject::tr("Email"), QStringLiteral("mary.smith@example.com")},
+          {QObject::tr("Group Size"), QStringLiteral("3")},
+          {QObject::tr("Prepaid"), QStringLiteral("$25.00")}}) {
+        auto* row = new ListRow(title);
+        row->setValue(value);
+        row->setInteractive(false);
+        details->addRow(row);
+    }
+    column->addWidget(details);
+    column->addStretch(1);
+    layout->addWidget(new ScrollView(content), 1);
+    return page;
+}
+
+QWidget* piecesPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new NavigationBar(QObject::tr("Walk-In Queue"));
+    bar->addTrailingIcon(icons::settings, QObject::tr("Settings"));
+    layout->addWidget(bar);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(14);
+
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(8);
+    pills->addWidget(new Pill(QObject::tr("Walk-In"), systemColor(SystemColor::orange)));
+    pills->addWidget(new Pill(QObject::tr("In Progress"), systemColor(SystemColor::blue)));
+    pills->addWidget(new Pill(QObject::tr("Resolved"), systemColor(SystemColor::green)));
+    auto* count = new Pill(QStringLiteral("12"), systemColor(SystemColor::gray));
+    count->setSolid(true);
+    pills->addWidget(count);
+    pills->addWidget(new Badge(3));
+    pills->addWidget(new Badge(120));
+    pills->addWidget(new Spinner(20));
+    pills->addWidget(new Spinner(32));
+    pills->addStretch(1);
+    column->addLayout(pills);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(new Button(QObject::tr("Add Walk-In")));
+    auto* start = new Button(QObject::tr("Start"));
+    start->setTint(systemColor(SystemColor::green));
+    buttons->addWidget(start);
+    buttons->addWidget(new Button(QObject::tr("Back to Walk-In"), Button::Kind::tinted));
+    auto* remove = new Button(QObject::tr("Remove"), Button::Kind::outline);
+    remove->setTint(systemColor(SystemColor::red));
+    buttons->addWidget(remove);
+    buttons->addWidget(new Button(QObject::tr("Cancel"), Button::Kind::plain));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    auto* more = new QHBoxLayout;
+    more->setSpacing(10);
+    auto* add = new Button(QObject::tr("Add Walk-In"));
+    add->setIcon(icons::add);
+    more->addWidget(add);
+    auto* busy = new Button(QObject::tr("Save"));
+    busy->setBusy(true);
+    more->addWidget(busy);
+    auto* disabled = new Button(QObject::tr("Continue"));
+    disabled->setEnabled(false);
+    more->addWidget(disabled);
+    auto* small = new Button(QObject::tr("Retake"), Button::Kind::outline);
+    small->setSize(Button::Size::small);
+    small->setTint(systemColor(SystemColor::indigo));
+    more->addWidget(small);
+    auto* segmented =
+        new SegmentedControl({QObject::tr("Default"), QObject::tr("On"), QObject::tr("Off")});
+    segmented->setCurrentIndex(0);
+    more->addWidget(segmented);
+    more->addStretch(1);
+    column->addLayout(more);
+
+    column->addWidget(
+        new ThemedLabel(QObject::tr("NAME *"), TextRole::secondary, fonts::sized(13)));
+    column->addWidget(new TextField(QObject::tr("Guest name")));
+    auto* email = new TextField(QObject::tr("guest@example.com"), InputKind::email);
+    email->setText(QStringLiteral("mary.smith@example.com"));
+    column->addWidget(email);
+    column->addWidget(new TextArea(QObject::tr("Notes")));
+
+    auto* empty = new EmptyState(icons::personAdd, QObject::tr("No one is waiting"),
+                                 QObject::tr("Tap Add Walk-In below."));
+    column->addWidget(empty, 1);
+    layout->addWidget(body, 1);
+    return page;
+}
+
+class SampleSheet : public Sheet {
+public:
+    SampleSheet()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 4, 24, 24);
+        layout->setSpacing(12);
+        auto* title =
+            new ThemedLabel(tr("Add Walk-In"), TextRole::heading, fonts::sized(22, QFont::Bold));
+        title->setAlignment(Qt::AlignCenter);
+        layout->addWidget(title);
+        layout->addWidget(new ThemedLabel(tr("NAME *"), TextRole::secondary, fonts::sized(13)));
+        auto* name = new TextField(tr("Guest name"));
+        layout->addWidget(name);
+        setInitialFocus(name);
+        layout->addWidget(new ThemedLabel(tr("PHONE"), TextRole::secondary, fonts::sized(13)));
+        layout->addWidget(new TextField(tr("(555) 555-0123"), InputKind::phone));
+        auto* error = new ThemedLabel(tr("Name is required"), TextRole::text, fonts::sized(14));
+        error->setColor(systemColor(SystemColor::red));
+        error->setAlignment(Qt::AlignCenter);
+        layout->addWidget(error);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(new Button(tr("Cancel"), Button::Kind::tinted));
+        buttons->addWidget(new Button(tr("Add")));
+        layout->addLayout(buttons);
+    }
+};
+
+Navigator* overPage(QWidget* page)
+{
+    return new Navigator(page);
+}
+
+}  // namespace
+
+VORN_GALLERY({.screen = "kit", .state = "list-page", .size = {820, 1000}, .build = [](Fixture&) {
+                  return overPage(settingsPage());
+              }});
+
+VORN_GALLERY({.screen = "kit", .state = "large-title", .size = {600, 700}, .build = [](Fixture&) {
+                  return overPage(settingsPage(true));
+              }});
+
+VORN_GALLERY({.screen = "kit", .state = "pieces", .size = {980, 760}, .build = [](Fixture&) {
+                  return overPage(piecesPage());
+              }});
+
+VORN_GALLERY({.screen = "kit", .state = "bottom-sheet", .size = {1024, 768}, .build = [](Fixture&) {
+                  Navigator* navigator = overPage(settingsPage());
+                  BottomSheet::present(navigator, new SampleSheet);
+                  return navigator;
+              }});
+
+VORN_GALLERY({.screen = "kit", .state = "action-sheet", .size = {820, 700}, .build = [](Fixture&) {
+                  Navigator* navigator = overPage(settingsPage());
+                  ActionSheet::present(navigator, QObject::tr("Station Theme"),
+                                       QObject::tr("Applies to this device only."),
+                                       {{QObject::tr("Default \u2014 Core (Winter Wonderland)"),
+                                         ActionStyle::normal, true},
+                                        {QObject::tr("Winter Wonderland")},
+                                        {QObject::tr("Candy Cane")},
+                                        {QObject::tr("Remove Theme"), ActionStyle::destructive}});
+                  return navigator;
+              }});
+
+VORN_GALLERY({.screen = "kit", .state = "dialog", .size = {820, 700}, .build = [](Fixture&) {
+                  Navigator* navigator = overPage(settingsPage());
+                  Dialog::present(navigator, QObject::tr("Cancel Registration"),
+                                  QObject::tr("Cancel Mary Smith's registration?"),
+                                  {{QObject::tr("Keep"), ActionStyle::cancel},
+                                   {QObject::tr("Cancel It"), ActionStyle::destructive}});
+                  return navigator;
+              }});
+
+VORN_GALLERY(
+    {.screen = "kit", .state = "dialog-stacked", .size = {820, 700}, .build = [](Fixture&) {
+         Navigator* navigator = overPage(settingsPage());
+         auto* name = new ThemedLabel(QStringLiteral("Mary Smith"), TextRole::heading,
+                                      fonts::sized(17, QFont::Bold));
+         name->setAlignment(Qt::AlignCenter);
+         Dialog::present(navigator, QObject::tr("Reschedule Customer"),
+                         QObject::tr("This will create a new walk-in registration for "
+                                     "today using their existing info."),
+                         {{QObject::tr("Use Same Code")},
+                          {QObject::tr("Generate New Code"), ActionStyle::normal, true},
+                          {QObject::tr("Cancel"), ActionStyle::destructive}},
+                         name);
+         return navigator;
+     }});
+
+VORN_GALLERY({.screen = "kit", .state = "pushed-page", .size = {820, 600}, .build = [](Fixture&) {
+                  Navigator* navigator = overPage(piecesPage());
+                  navigator->push(settingsPage());
+                  return navigator;
+              }});
+
+}  // namespace vorn::gallery
