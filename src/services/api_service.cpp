@@ -83,22 +83,22 @@ Json testCustomerBody(qint64 millis)
     return body;
 }
 
-Json capabilitiesFallback()
-{
-    Json body = Json::object();
-    body["manager"] = false;
-    body["training"] = false;
-    body["cloud_ready"] = false;
-    body["minute_choices"] = Json::array();
-    return body;
-}
-
 }  // namespace
 
 Json objectBody(const HttpResponse& response)
 {
     Json body = json::parse(response.body);
     requireObject(body, "answer");
+    return body;
+}
+
+Json ApiService::noCapabilities()
+{
+    Json body = Json::object();
+    body["manager"] = false;
+    body["training"] = false;
+    body["cloud_ready"] = false;
+    body["minute_choices"] = Json::array();
     return body;
 }
 
@@ -109,13 +109,18 @@ ApiService::ApiService(QString baseUrl, std::optional<QString> token, const Cloc
 
 ApiService::~ApiService() = default;
 
-QString ApiService::todayDateString() const
+QString todayDateString(const Clock& clock)
 {
-    const QDate d = clock_.now().toLocalTime().date();
+    const QDate d = clock.now().toLocalTime().date();
     return QStringLiteral("%1-%2-%3")
         .arg(d.year())
         .arg(d.month(), 2, 10, QLatin1Char('0'))
         .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString ApiService::todayDateString() const
+{
+    return vorn::todayDateString(clock_);
 }
 
 QString ApiService::pathSegment(const QString& text)
@@ -508,7 +513,7 @@ QCoro::Task<Json> ApiService::getOperationsCapabilities()
     } catch (...) {
         // Whatever went wrong, this device is simply not a manager device now.
     }
-    co_return capabilitiesFallback();
+    co_return noCapabilities();
 }
 
 QCoro::Task<Json> ApiService::getOperationsBlocks()

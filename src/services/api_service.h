@@ -133,6 +133,8 @@ protected:
     // The pairing demand a 401 answer carries, if it is one.
     static std::optional<PairingRequiredException> pairingDemand(const QByteArray& body);
     static QList<BookingMatch> bookingMatchesFrom(const QByteArray& body);
+    // The capabilities of a device that is not a manager device.
+    static Json noCapabilities();
 
 private:
     const Clock& clock_;
@@ -142,5 +144,8 @@ private:
 
 // The JSON body of an answer as an object; JsonError otherwise.
 Json objectBody(const HttpResponse& response);
+
+// The clock's local date as "YYYY-MM-DD".
+QString todayDateString(const Clock& clock);
 
 }  // namespace vorn
