@@ -86,7 +86,10 @@ public:
     const std::optional<PreBookOrder>& handoffOrder() const { return handoffOrder_; }
     const std::optional<QString>& handoffTimestamp() const { return handoffTimestamp_; }
     // Every registration the Core holds, or an empty list before the first fetch.
-    QList<Registration> allTimeRegistrations() const { return allTimeList_.value_or(QList<Registration>{}); }
+    QList<Registration> allTimeRegistrations() const
+    {
+        return allTimeList_.value_or(QList<Registration>{});
+    }
     bool allTimeLoading() const { return allTimeLoading_; }
 
     // --- Configuration and theme ---------------------------------------------
@@ -181,7 +184,8 @@ private:
     QCoro::Task<CoreFailureCause> diagnoseFailure();
     QCoro::Task<> probeWatchdog();
     void clearRelaunchState();
-    QCoro::Task<> markNeedsPairing();
+    // `from` is the backend whose request was refused.
+    QCoro::Task<> markNeedsPairing(std::shared_ptr<ApiService> from);
     QCoro::Task<> activateLocalMode();
     QCoro::Task<> syncIdleImages();
     void storeTheme(const Json& theme, const Json& catalog);
@@ -201,9 +205,9 @@ private:
 
     DiscoveryService discovery_;
     QMetaObject::Connection discoverySubscription_;
+    // Late answers tell a replaced backend from the current one by this pointer; the
+    // operations that await keep their copy, so an address is never reused meanwhile.
     std::shared_ptr<ApiService> api_;
-    // Counts backend replacements, so that a late answer can tell it is stale.
-    quint64 apiGeneration_ = 0;
     bool autoConnect_ = true;
     bool autoConnecting_ = false;
     bool connected_ = false;
