@@ -305,6 +305,47 @@ TEST_F(ConnectionTest, DeviceNameIsTypedNameElseHostNameElseFixedName)
     }
 }
 
+TEST_F(ConnectionTest, ATokenIsStoredForTheCoreThatIssuedIt)
+{
+    FakeVenue other;
+    FakeAnswer slowToken = FakeAnswer::json(Json{{"token", "token-of-a"}});
+    slowToken.delay = 200ms;
+    venue.core.answer("POST", "/api/pair", slowToken);
+    storeSetup(venue.url(), StationType::camera, std::nullopt);
+    AppState& s = start();
+    auto pairing = s.pair(QStringLiteral("12345678"), QStringLiteral("Desk"));
+    QCoro::waitFor(s.setServerUrl(other.url()));  // the user moves on meanwhile
+    QCoro::waitFor(std::move(pairing));
+    EXPECT_EQ(platform.credentials.entries.value(venue.tokenKey()), "token-of-a");
+    EXPECT_FALSE(platform.credentials.entries.contains(other.tokenKey()));
+}
+
+TEST_F(ConnectionTest, APairingDemandFromAReplacedBackendKeepsTheNewCoresToken)
+{
+    FakeVenue other;
+    FakeAnswer lateRefusal = pairingDemand();
+    lateRefusal.delay = 200ms;
+    venue.core.answer("GET", "/api/queue/camera", lateRefusal);
+    storeSetup(venue.url(), StationType::camera);
+    platform.credentials.entries.insert(other.tokenKey(), QStringLiteral("tok-b"));
+    AppState& s = start();  // its first poll is refused, late
+    QCoro::waitFor(s.setServerUrl(other.url()));
+    ASSERT_TRUE(waitForQuiet());
+    EXPECT_FALSE(s.needsPairing());
+    EXPECT_EQ(s.api()->token(), "tok-b");
+    EXPECT_EQ(platform.credentials.entries.value(other.tokenKey()), "tok-b");
+}
+
+TEST_F(ConnectionTest, TheTokenBelongsToHostAndPortOnly)
+{
+    AppState& s = start();
+    QString url = venue.url();
+    url.replace(QStringLiteral("http://"), QStringLiteral("http://admin@"));
+    platform.credentials.entries.insert(venue.tokenKey(), QStringLiteral("tok-host"));
+    QCoro::waitFor(s.setServerUrl(url));
+    EXPECT_EQ(s.api()->token(), "tok-host");
+}
+
 TEST_F(ConnectionTest, NewPairingRequestDropsTheTokenAndChecksAgain)
 {
     storeSetup(venue.url(), StationType::camera);
@@ -432,6 +473,21 @@ TEST_F(ConnectionTest, WatchdogRefusalShowsItsMessage)
     QCoro::waitFor(s.relaunchCore());
     EXPECT_FALSE(s.relaunching());
     EXPECT_EQ(s.relaunchError(), "The Core's computer did not answer");
+}
+
+TEST_F(ConnectionTest, AWatchdogAnswerAfterTheCoreCameBackIsNotShown)
+{
+    FakeAnswer lateRefusal = FakeAnswer::json(Json{{"error", "Busy"}}, 409);
+    lateRefusal.delay = 150ms;
+    venue.watchdog.answer("POST", "/relaunch", lateRefusal);
+    AppState& s = startWithCoreDown();
+    auto relaunch = s.relaunchCore();
+    ASSERT_TRUE(venue.core.restart());
+    QCoro::waitFor(s.loadData());
+    ASSERT_TRUE(s.connected());
+    QCoro::waitFor(std::move(relaunch));
+    EXPECT_FALSE(s.relaunchError());
+    EXPECT_FALSE(s.relaunching());
 }
 
 TEST_F(ConnectionTest, RelaunchIsNotAskedTwiceWhileOneIsAwaited)

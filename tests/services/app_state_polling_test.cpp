@@ -45,7 +45,8 @@ TEST_F(PollingTest, TimersPollDataAndConfiguration)
 {
     timings.dataPoll = 30ms;
     timings.configPoll = 60ms;
-    AppState& s = startStation(StationType::host);
+    storeSetup(venue.url(), StationType::host);
+    AppState& s = start();
     ASSERT_TRUE(waitUntil([&] {
         return venue.core.requestCount("GET", "/api/overview") >= 5 &&
                venue.core.requestCount("GET", "/api/config/entitlements") >= 3 &&
@@ -288,6 +289,17 @@ TEST_F(PollingTest, FailedCloudCheckKeepsTheStatusAndTheTime)
     EXPECT_EQ(s.cloudStatus()->state, CloudState::connected);
     EXPECT_EQ(s.cloudCheckedAt(), platform.clock.current);
     EXPECT_FALSE(s.cloudCheckBusy());
+}
+
+TEST_F(PollingTest, ACoreThatStopsReportingItsCloudLeavesNoStatus)
+{
+    AppState& s = startStation(StationType::camera);
+    ASSERT_TRUE(s.cloudStatus());
+    venue.core.answer("GET", "/api/status", FakeAnswer::json(Json{{"event_name", "Winter Fair"}}));
+    QSignalSpy spy(&s, &AppState::changed);
+    QCoro::waitFor(s.refreshCloudStatus(true));
+    EXPECT_FALSE(s.cloudStatus());
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(PollingTest, CloudStatusArrivingAfterTheBackendWasReplacedIsDropped)
