@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -191,6 +192,12 @@ private:
     void storeTheme(const Json& theme, const Json& catalog);
     // The connection came back after a failure.
     void recovered();
+    // Each status check and poll takes a ticket when it starts. A failure that
+    // started before the latest success arrives too late to say anything about
+    // the connection now, so it changes nothing.
+    quint64 takeConnectionTicket() { return ++lastTicket_; }
+    void noteSuccess(quint64 ticket) { lastSuccessTicket_ = std::max(lastSuccessTicket_, ticket); }
+    bool isStaleFailure(quint64 ticket) const { return ticket < lastSuccessTicket_; }
 
     PlatformServices platform_;
     Timings timings_;
@@ -243,6 +250,8 @@ private:
     std::optional<QList<Registration>> allTimeList_;
     std::optional<QDateTime> allTimeLoadedAt_;
     bool allTimeLoading_ = false;
+    quint64 lastTicket_ = 0;
+    quint64 lastSuccessTicket_ = 0;
 
     QTimer* dataTimer_ = nullptr;
     QTimer* configTimer_ = nullptr;

@@ -183,6 +183,7 @@ QCoro::Task<> AppState::checkConnection()
         co_return;
     }
     QPointer alive(this);
+    const quint64 ticket = takeConnectionTicket();
     std::optional<Json> status;
     try {
         TimedRequests requests(timings_.requestLimit);
@@ -191,10 +192,11 @@ QCoro::Task<> AppState::checkConnection()
         // Any failure, a pairing demand included, counts as unreachable here.
     }
     // A check of a backend that has been replaced meanwhile says nothing now.
-    if (!alive || api != api_) {
+    if (!alive || api != api_ || (!status && isStaleFailure(ticket))) {
         co_return;
     }
     if (status) {
+        noteSuccess(ticket);
         connected_ = true;
         eventName_ = lenientText(*status, "event_name");
         locationName_ = lenientText(*status, "location_name");

@@ -70,6 +70,7 @@ QCoro::Task<> AppState::loadData()
     const QString date = viewDateOverride_.value_or(api->todayDateString());
     const QString station = stationId(*stationType_);
     const bool kiosk = *stationType_ == StationType::kiosk;
+    const quint64 ticket = takeConnectionTicket();
     bool pairingDemanded = false;
     try {
         TimedRequests requests(timings_.requestLimit);
@@ -89,6 +90,7 @@ QCoro::Task<> AppState::loadData()
         queue_ = std::move(queue);
         registrations_ = std::move(registrations);
         overview_ = overview;
+        noteSuccess(ticket);
         const bool wasConnected = connected_;
         errorText_.reset();
         connected_ = true;
@@ -102,10 +104,12 @@ QCoro::Task<> AppState::loadData()
         if (!alive) {
             co_return;
         }
-        errorText_ = tr("Connection lost");
-        connected_ = false;
-        cloudStatus_.reset();
-        probeWatchdog();
+        if (!isStaleFailure(ticket)) {
+            errorText_ = tr("Connection lost");
+            connected_ = false;
+            cloudStatus_.reset();
+            probeWatchdog();
+        }
     }
     if (pairingDemanded && alive && api == api_) {
         connected_ = true;
@@ -125,6 +129,7 @@ QCoro::Task<> AppState::loadHandoff()
     }
     QPointer alive(this);
     const QString station = handoffStation_;
+    const quint64 ticket = takeConnectionTicket();
     bool pairingDemanded = false;
     // While this load fetches a new hand-off it holds that hand-off's time stamp, so
     // that overlapping polls do not fetch it again; a failed fetch gives the previous
@@ -138,6 +143,7 @@ QCoro::Task<> AppState::loadHandoff()
         if (!alive) {
             co_return;
         }
+        noteSuccess(ticket);
         const bool wasConnected = connected_;
         connected_ = true;
         errorText_.reset();
@@ -179,9 +185,11 @@ QCoro::Task<> AppState::loadHandoff()
         if (!alive) {
             co_return;
         }
-        errorText_ = tr("Connection lost");
-        connected_ = false;
-        probeWatchdog();
+        if (!isStaleFailure(ticket)) {
+            errorText_ = tr("Connection lost");
+            connected_ = false;
+            probeWatchdog();
+        }
     }
     if (!alive) {
         co_return;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 using namespace vorn;
@@ -58,6 +60,28 @@ TEST_F(PollingTest, TimersPollDataAndConfiguration)
     const qsizetype sent = venue.core.requests().size();
     QTest::qWait(150);
     EXPECT_EQ(venue.core.requests().size(), sent);
+}
+
+TEST_F(PollingTest, APollThatFailsAfterANewerOneSucceededChangesNothing)
+{
+    AppState& s = startStation(StationType::camera);
+    // The first of the next overview requests is held past the limit; later ones
+    // are answered at once.
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    venue.core.answer("GET", "/api/overview", [held, this](const RecordedRequest& r) {
+        FakeAnswer a = healthyAnswer(r);
+        if (!held->exchange(true)) {
+            a.delay = timings.requestLimit + 300ms;
+        }
+        return a;
+    });
+    auto older = s.loadData();
+    QCoro::waitFor(s.loadData());
+    ASSERT_TRUE(s.connected());
+    QCoro::waitFor(std::move(older));
+    EXPECT_TRUE(s.connected());
+    EXPECT_FALSE(s.errorText());
+    EXPECT_TRUE(s.cloudStatus());
 }
 
 TEST_F(PollingTest, ViewDateReloadsTheDaysDataAndSchedule)
