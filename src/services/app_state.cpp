@@ -91,7 +91,8 @@ std::optional<CloudStatus> AppState::cloudWarning() const
     if (!cloudStatus_ || !serverUrl_ || !stationType_ || !connected_ || needsPairing_) {
         return std::nullopt;
     }
-    if (cloudStatus_->state != CloudState::reconnecting && cloudStatus_->state != CloudState::offline) {
+    if (cloudStatus_->state != CloudState::reconnecting &&
+        cloudStatus_->state != CloudState::offline) {
         return std::nullopt;
     }
     return cloudStatus_;
@@ -132,7 +133,11 @@ QCoro::Task<> AppState::loadPreferences()
     overrides_ = LocalOverrides::load(prefs);
 
     if (appMode_ == AppMode::coordinated) {
+        QPointer alive(this);
         co_await connectFromPreferences();
+        if (!alive) {
+            co_return;
+        }
     }
 
     preferencesLoaded_ = true;
@@ -264,6 +269,5 @@ void AppState::saveOverrides()
 {
     overrides_.save(*platform_.preferences);
 }
-
 
 }  // namespace vorn

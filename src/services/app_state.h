@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -86,7 +87,10 @@ public:
     const std::optional<PreBookOrder>& handoffOrder() const { return handoffOrder_; }
     const std::optional<QString>& handoffTimestamp() const { return handoffTimestamp_; }
     // Every registration the Core holds, or an empty list before the first fetch.
-    QList<Registration> allTimeRegistrations() const { return allTimeList_.value_or(QList<Registration>{}); }
+    QList<Registration> allTimeRegistrations() const
+    {
+        return allTimeList_.value_or(QList<Registration>{});
+    }
     bool allTimeLoading() const { return allTimeLoading_; }
 
     // --- Configuration and theme ---------------------------------------------
@@ -181,12 +185,19 @@ private:
     QCoro::Task<CoreFailureCause> diagnoseFailure();
     QCoro::Task<> probeWatchdog();
     void clearRelaunchState();
-    QCoro::Task<> markNeedsPairing();
+    // `from` is the backend whose request was refused.
+    QCoro::Task<> markNeedsPairing(std::shared_ptr<ApiService> from);
     QCoro::Task<> activateLocalMode();
     QCoro::Task<> syncIdleImages();
     void storeTheme(const Json& theme, const Json& catalog);
     // The connection came back after a failure.
     void recovered();
+    // Each status check and poll takes a ticket when it starts. A failure that
+    // started before the latest success arrives too late to say anything about
+    // the connection now, so it changes nothing.
+    quint64 takeConnectionTicket() { return ++lastTicket_; }
+    void noteSuccess(quint64 ticket) { lastSuccessTicket_ = std::max(lastSuccessTicket_, ticket); }
+    bool isStaleFailure(quint64 ticket) const { return ticket < lastSuccessTicket_; }
 
     PlatformServices platform_;
     Timings timings_;
@@ -201,9 +212,9 @@ private:
 
     DiscoveryService discovery_;
     QMetaObject::Connection discoverySubscription_;
+    // Late answers tell a replaced backend from the current one by this pointer; the
+    // operations that await keep their copy, so an address is never reused meanwhile.
     std::shared_ptr<ApiService> api_;
-    // Counts backend replacements, so that a late answer can tell it is stale.
-    quint64 apiGeneration_ = 0;
     bool autoConnect_ = true;
     bool autoConnecting_ = false;
     bool connected_ = false;
@@ -239,6 +250,8 @@ private:
     std::optional<QList<Registration>> allTimeList_;
     std::optional<QDateTime> allTimeLoadedAt_;
     bool allTimeLoading_ = false;
+    quint64 lastTicket_ = 0;
+    quint64 lastSuccessTicket_ = 0;
 
     QTimer* dataTimer_ = nullptr;
     QTimer* configTimer_ = nullptr;

@@ -22,11 +22,23 @@ namespace {
 
 QString tokenKey(const QString& url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
+    QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty()) {
         return QStringLiteral("device_token::") + url;
     }
+    // Host and port name the Core; a user name typed into the address does not.
+    parsed.setUserInfo(QString());
     return QStringLiteral("device_token::") + parsed.authority(QUrl::FullyEncoded);
+}
+
+// A name the Core sent with the wrong type is left out rather than failing the check.
+std::optional<QString> lenientText(const Json& answer, std::string_view key)
+{
+    try {
+        return json::optText(answer, key);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
 }
 
 bool isRefused(int osError)
@@ -55,7 +67,6 @@ QString deviceName(const QString& typed, const SystemInfo* system)
 void AppState::replaceApi(std::shared_ptr<ApiService> api)
 {
     api_ = std::move(api);
-    ++apiGeneration_;
 }
 
 QCoro::Task<std::optional<QString>> AppState::readToken(QString url)
@@ -99,8 +110,8 @@ void AppState::startAutoConnect()
 {
     autoConnect_ = true;
     if (!discoverySubscription_) {
-        discoverySubscription_ = connect(&discovery_, &DiscoveryService::results, this,
-                                         &AppState::onDiscoveryResults);
+        discoverySubscription_ =
+            connect(&discovery_, &DiscoveryService::results, this, &AppState::onDiscoveryResults);
     }
     discovery_.startDiscovery();
 }
@@ -172,31 +183,25 @@ QCoro::Task<> AppState::checkConnection()
         co_return;
     }
     QPointer alive(this);
-    const quint64 generation = apiGeneration_;
+    const quint64 ticket = takeConnectionTicket();
     std::optional<Json> status;
     try {
-        RequestScope scope;
-        auto task = [&] {
-            RequestScope::Activation active(scope);
-            return api->getStatus();
-        }();
-        Deadline deadline(scope, timings_.requestLimit);
-        status = co_await std::move(task);
+        TimedRequests requests(timings_.requestLimit);
+        status = co_await requests.start([&] { return api->getStatus(); });
     } catch (...) {
         // Any failure, a pairing demand included, counts as unreachable here.
     }
-    if (!alive || generation != apiGeneration_) {
+    // A check of a backend that has been replaced meanwhile says nothing now.
+    if (!alive || api != api_ || (!status && isStaleFailure(ticket))) {
         co_return;
     }
     if (status) {
+        noteSuccess(ticket);
         connected_ = true;
-        eventName_ = json::optText(*status, "event_name");
-        locationName_.reset();
-        try {
-            if (auto location = json::optText(*status, "location_name")) {
-                locationName_ = location->trimmed();
-            }
-        } catch (const JsonError&) {
+        eventName_ = lenientText(*status, "event_name");
+        locationName_ = lenientText(*status, "location_name");
+        if (locationName_) {
+            locationName_ = locationName_->trimmed();
         }
         errorText_.reset();
         failureCause_ = CoreFailureCause::unknown;
@@ -212,7 +217,7 @@ QCoro::Task<> AppState::checkConnection()
         errorText_ = tr("Cannot reach server");
         cloudStatus_.reset();
         const CoreFailureCause cause = co_await diagnoseFailure();
-        if (!alive || generation != apiGeneration_) {
+        if (!alive || api != api_) {
             co_return;
         }
         failureCause_ = cause;
@@ -236,15 +241,15 @@ QCoro::Task<CoreFailureCause> AppState::diagnoseFailure()
     const auto port = static_cast<quint16>(url.port(defaultPort));
     const TcpProbeResult result = co_await platform_.tcpProber->probe(url.host(), port);
     switch (result.kind) {
-    case TcpProbeResult::Kind::opened:
-        co_return CoreFailureCause::unknown;
-    case TcpProbeResult::Kind::socketError:
-        co_return isRefused(result.osError) ? CoreFailureCause::coreDown
-                                            : CoreFailureCause::hostDown;
-    case TcpProbeResult::Kind::timedOut:
-        co_return CoreFailureCause::hostDown;
-    case TcpProbeResult::Kind::otherFailure:
-        break;
+        case TcpProbeResult::Kind::opened:
+            co_return CoreFailureCause::unknown;
+        case TcpProbeResult::Kind::socketError:
+            co_return isRefused(result.osError) ? CoreFailureCause::coreDown
+                                                : CoreFailureCause::hostDown;
+        case TcpProbeResult::Kind::timedOut:
+            co_return CoreFailureCause::hostDown;
+        case TcpProbeResult::Kind::otherFailure:
+            break;
     }
     co_return CoreFailureCause::unknown;
 }
@@ -259,8 +264,8 @@ QCoro::Task<> AppState::probeWatchdog()
     watchdogProbeBusy_ = true;
     QPointer alive(this);
     bool reachable = false;
-    const auto client = WatchdogClient::forServer(
-        *serverUrl_, api_ ? api_->token() : std::nullopt, Http::manager(), timings_);
+    const auto client = WatchdogClient::forServer(*serverUrl_, api_ ? api_->token() : std::nullopt,
+                                                  Http::manager(), timings_);
     if (client) {
         reachable = co_await client->isReachable();
     }
@@ -268,6 +273,10 @@ QCoro::Task<> AppState::probeWatchdog()
         co_return;
     }
     watchdogProbeBusy_ = false;
+    // A probe that outlived the outage tells nothing once the Core is back.
+    if (connected_) {
+        reachable = false;
+    }
     if (reachable != watchdogReachable_) {
         watchdogReachable_ = reachable;
         notify();
@@ -279,8 +288,8 @@ QCoro::Task<> AppState::relaunchCore()
     if (relaunching_ || !serverUrl_) {
         co_return;
     }
-    const auto client = WatchdogClient::forServer(
-        *serverUrl_, api_ ? api_->token() : std::nullopt, Http::manager(), timings_);
+    const auto client = WatchdogClient::forServer(*serverUrl_, api_ ? api_->token() : std::nullopt,
+                                                  Http::manager(), timings_);
     if (!client) {
         co_return;
     }
@@ -289,7 +298,8 @@ QCoro::Task<> AppState::relaunchCore()
     notify();
     QPointer alive(this);
     const std::optional<QString> refusal = co_await client->relaunchCore();
-    if (!alive) {
+    // The Core may have come back while the watchdog answered; nothing is awaited then.
+    if (!alive || !relaunching_) {
         co_return;
     }
     if (!refusal) {
@@ -299,7 +309,8 @@ QCoro::Task<> AppState::relaunchCore()
             connect(relaunchTimer_, &QTimer::timeout, this, [this] {
                 if (relaunching_ && !connected_) {
                     relaunching_ = false;
-                    relaunchError_ = tr("The Core has not come back yet \u2014 check its computer.");
+                    relaunchError_ =
+                        tr("The Core has not come back yet \u2014 check its computer.");
                     notify();
                 }
             });
@@ -324,9 +335,11 @@ void AppState::clearRelaunchState()
 
 // --- Pairing ------------------------------------------------------------------------
 
-QCoro::Task<> AppState::markNeedsPairing()
+QCoro::Task<> AppState::markNeedsPairing(std::shared_ptr<ApiService> from)
 {
-    if (needsPairing_) {
+    // A refusal from a backend no longer in use says nothing about the current
+    // Core, whose token must not be lost for it.
+    if (needsPairing_ || from != api_) {
         co_return;
     }
     needsPairing_ = true;
@@ -356,17 +369,19 @@ QCoro::Task<bool> AppState::pair(QString code, QString name)
     const QString device = deviceName(name, platform_.system);
     try {
         const QString token = co_await api->pair(code, device);
+        // Every later request of this backend must carry exactly the token stored below.
+        api->setToken(token);
         if (!alive) {
             co_return false;
         }
-        if (serverUrl_) {
-            try {
-                co_await platform_.credentials->write(tokenKey(*serverUrl_), token);
-            } catch (...) {
-            }
-            if (!alive) {
-                co_return false;
-            }
+        // Stored for the Core that issued it, even if the user moved on meanwhile: a
+        // token must never be sent to another Core.
+        try {
+            co_await platform_.credentials->write(tokenKey(api->baseUrl()), token);
+        } catch (...) {
+        }
+        if (!alive) {
+            co_return false;
         }
     } catch (const PairingCodeException& refused) {
         if (alive) {
@@ -419,6 +434,7 @@ void AppState::clearServer()
     serverUrl_.reset();
     replaceApi(nullptr);
     eventName_.reset();
+    locationName_.reset();
     errorText_.reset();
     pairingError_.reset();
     connected_ = false;
@@ -460,6 +476,13 @@ QCoro::Task<> AppState::setAppMode(AppMode mode)
         }
     } else if (!serverUrl_) {
         startAutoConnect();
+    } else if (!api_) {
+        // A device that started in standalone mode has not connected yet.
+        QPointer alive(this);
+        co_await connectToKnownUrl();
+        if (!alive) {
+            co_return;
+        }
     } else if (stationType_) {
         startPolling();
     }

@@ -18,7 +18,8 @@ namespace vorn {
 void AppState::startPolling()
 {
     stopPolling();
-    if (!api_ || !stationType_) {
+    // A Core that demands pairing would only refuse every poll until the user pairs.
+    if (!api_ || !stationType_ || needsPairing_) {
         return;
     }
     loadData();
@@ -36,9 +37,15 @@ void AppState::startPolling()
 
 void AppState::stopPolling()
 {
-    delete dataTimer_;
+    // Polling may be stopped from inside a timer's own timeout, so the timers are
+    // deleted once control is back in the event loop.
+    for (QTimer* timer : {dataTimer_, configTimer_}) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
     dataTimer_ = nullptr;
-    delete configTimer_;
     configTimer_ = nullptr;
 }
 
@@ -61,31 +68,29 @@ QCoro::Task<> AppState::loadData()
     }
     QPointer alive(this);
     const QString date = viewDateOverride_.value_or(api->todayDateString());
+    const QString station = stationId(*stationType_);
     const bool kiosk = *stationType_ == StationType::kiosk;
+    const quint64 ticket = takeConnectionTicket();
     bool pairingDemanded = false;
     try {
-        RequestScope scope;
+        TimedRequests requests(timings_.requestLimit);
         std::optional<QCoro::Task<QList<Registration>>> queueTask;
-        std::optional<QCoro::Task<QList<Registration>>> registrationsTask;
-        std::optional<QCoro::Task<OverviewStats>> overviewTask;
-        {
-            RequestScope::Activation active(scope);
-            if (!kiosk) {
-                queueTask.emplace(api->getQueue(stationId(*stationType_)));
-            }
-            registrationsTask.emplace(api->getRegistrations(date));
-            overviewTask.emplace(api->getOverview());
+        if (!kiosk) {
+            queueTask.emplace(requests.start([&] { return api->getQueue(station); }));
         }
-        Deadline deadline(scope, timings_.requestLimit);
-        QList<Registration> queue = queueTask ? co_await std::move(*queueTask) : QList<Registration>{};
-        QList<Registration> registrations = co_await std::move(*registrationsTask);
-        OverviewStats overview = co_await std::move(*overviewTask);
+        auto registrationsTask = requests.start([&] { return api->getRegistrations(date); });
+        auto overviewTask = requests.start([&] { return api->getOverview(); });
+        QList<Registration> queue =
+            queueTask ? co_await std::move(*queueTask) : QList<Registration>{};
+        QList<Registration> registrations = co_await std::move(registrationsTask);
+        OverviewStats overview = co_await std::move(overviewTask);
         if (!alive) {
             co_return;
         }
         queue_ = std::move(queue);
         registrations_ = std::move(registrations);
         overview_ = overview;
+        noteSuccess(ticket);
         const bool wasConnected = connected_;
         errorText_.reset();
         connected_ = true;
@@ -99,15 +104,17 @@ QCoro::Task<> AppState::loadData()
         if (!alive) {
             co_return;
         }
-        errorText_ = tr("Connection lost");
-        connected_ = false;
-        cloudStatus_.reset();
-        probeWatchdog();
+        if (!isStaleFailure(ticket)) {
+            errorText_ = tr("Connection lost");
+            connected_ = false;
+            cloudStatus_.reset();
+            probeWatchdog();
+        }
     }
-    if (pairingDemanded && alive) {
+    if (pairingDemanded && alive && api == api_) {
         connected_ = true;
         errorText_.reset();
-        co_await markNeedsPairing();
+        co_await markNeedsPairing(api);
     }
     if (alive) {
         notify();
@@ -121,18 +128,22 @@ QCoro::Task<> AppState::loadHandoff()
         co_return;
     }
     QPointer alive(this);
+    const QString station = handoffStation_;
+    const quint64 ticket = takeConnectionTicket();
     bool pairingDemanded = false;
+    // While this load fetches a new hand-off it holds that hand-off's time stamp, so
+    // that overlapping polls do not fetch it again; a failed fetch gives the previous
+    // stamp back, so that the next poll tries again.
+    bool claimed = false;
+    std::optional<QString> claimedStamp;
+    std::optional<QString> previous;
     try {
-        RequestScope scope;
-        auto task = [&] {
-            RequestScope::Activation active(scope);
-            return api->getLatestHandoff(handoffStation_);
-        }();
-        Deadline deadline(scope, timings_.requestLimit);
-        const Json answer = co_await std::move(task);
+        TimedRequests requests(timings_.requestLimit);
+        const Json answer = co_await requests.start([&] { return api->getLatestHandoff(station); });
         if (!alive) {
             co_return;
         }
+        noteSuccess(ticket);
         const bool wasConnected = connected_;
         connected_ = true;
         errorText_.reset();
@@ -148,18 +159,25 @@ QCoro::Task<> AppState::loadHandoff()
                 : std::nullopt;
         if (has && has->is_boolean() && has->get<bool>() && id && id->is_number() &&
             timestamp != handoffTimestamp_) {
+            previous = handoffTimestamp_;
+            claimed = true;
+            claimedStamp = timestamp;
             handoffTimestamp_ = timestamp;
             const auto registrationId = static_cast<qint64>(id->get<double>());
-            Registration registration = co_await api->getRegistration(registrationId);
+            Registration registration =
+                co_await requests.start([&] { return api->getRegistration(registrationId); });
             if (!alive) {
                 co_return;
             }
+            std::optional<PreBookOrder> order =
+                co_await requests.start([&] { return api->getOrder(registrationId); });
+            if (!alive) {
+                co_return;
+            }
+            // Both or neither: one customer's record never shows beside another's order.
             handoffRegistration_ = std::move(registration);
-            std::optional<PreBookOrder> order = co_await api->getOrder(registrationId);
-            if (!alive) {
-                co_return;
-            }
             handoffOrder_ = std::move(order);
+            claimed = false;
         }
     } catch (const PairingRequiredException&) {
         pairingDemanded = true;
@@ -167,14 +185,22 @@ QCoro::Task<> AppState::loadHandoff()
         if (!alive) {
             co_return;
         }
-        errorText_ = tr("Connection lost");
-        connected_ = false;
-        probeWatchdog();
+        if (!isStaleFailure(ticket)) {
+            errorText_ = tr("Connection lost");
+            connected_ = false;
+            probeWatchdog();
+        }
     }
-    if (pairingDemanded && alive) {
+    if (!alive) {
+        co_return;
+    }
+    if (claimed && handoffTimestamp_ == claimedStamp) {
+        handoffTimestamp_ = previous;
+    }
+    if (pairingDemanded && api == api_) {
         connected_ = true;
         errorText_.reset();
-        co_await markNeedsPairing();
+        co_await markNeedsPairing(api);
     }
     if (alive) {
         notify();
@@ -188,13 +214,15 @@ QCoro::Task<> AppState::loadSchedule()
         co_return;
     }
     QPointer alive(this);
+    std::optional<QString> date;
+    if (!viewingToday()) {
+        date = viewDateOverride_;
+    }
     bool pairingDemanded = false;
     try {
-        std::optional<QString> date;
-        if (!viewingToday()) {
-            date = viewDateOverride_;
-        }
-        std::optional<ScheduleData> schedule = co_await api->getSchedule(date);
+        TimedRequests requests(timings_.requestLimit);
+        std::optional<ScheduleData> schedule =
+            co_await requests.start([&] { return api->getSchedule(date); });
         if (!alive) {
             co_return;
         }
@@ -206,7 +234,7 @@ QCoro::Task<> AppState::loadSchedule()
         // The last good schedule stays.
     }
     if (pairingDemanded && alive) {
-        co_await markNeedsPairing();
+        co_await markNeedsPairing(api);
     }
 }
 
@@ -224,11 +252,16 @@ QCoro::Task<> AppState::loadConfig()
         co_return;
     }
     QPointer alive(this);
+    // Every step has its own time limit: a Core that holds these requests must
+    // neither stall the connection check that waits for them nor pile up requests
+    // from one minute to the next.
+    const Millis limit = timings_.requestLimit;
     bool pairingDemanded = false;
     try {
-        auto stations = api->getConfigStations();
-        auto sections = api->getConfigSections();
-        auto fields = api->getConfigFields();
+        TimedRequests requests(limit);
+        auto stations = requests.start([&] { return api->getConfigStations(); });
+        auto sections = requests.start([&] { return api->getConfigSections(); });
+        auto fields = requests.start([&] { return api->getConfigFields(); });
         const Json stationsDoc = co_await std::move(stations);
         const Json sectionsDoc = co_await std::move(sections);
         const Json fieldsDoc = co_await std::move(fields);
@@ -246,14 +279,15 @@ QCoro::Task<> AppState::loadConfig()
         co_return;
     }
     if (pairingDemanded) {
-        co_await markNeedsPairing();
+        co_await markNeedsPairing(api);
         co_return;
     }
 
     if (lanSyncEnabled_) {
         try {
-            const Json themeDoc = co_await api->getConfigTheme();
-            const Json catalogDoc = co_await api->getConfigThemes();
+            TimedRequests requests(limit);
+            const Json themeDoc = co_await requests.start([&] { return api->getConfigTheme(); });
+            const Json catalogDoc = co_await requests.start([&] { return api->getConfigThemes(); });
             ServerTheme theme = ServerTheme::fromJson(themeDoc);
             QList<ServerTheme> catalog;
             for (const Json& element : catalogDoc) {
@@ -275,7 +309,9 @@ QCoro::Task<> AppState::loadConfig()
     }
 
     try {
-        std::optional<CatalogData> catalog = co_await api->getCatalog();
+        TimedRequests requests(limit);
+        std::optional<CatalogData> catalog =
+            co_await requests.start([&] { return api->getCatalog(); });
         if (!alive) {
             co_return;
         }
@@ -288,7 +324,8 @@ QCoro::Task<> AppState::loadConfig()
     }
 
     try {
-        const Json document = co_await api->getConfigEntitlements();
+        TimedRequests requests(limit);
+        const Json document = co_await requests.start([&] { return api->getConfigEntitlements(); });
         if (!alive) {
             co_return;
         }
@@ -319,17 +356,11 @@ QCoro::Task<> AppState::refreshCloudStatus(bool force)
     }
     cloudCheckBusy_ = true;
     QPointer alive(this);
-    const quint64 generation = apiGeneration_;
     std::optional<CloudStatus> status;
     bool answered = false;
     try {
-        RequestScope scope;
-        auto task = [&] {
-            RequestScope::Activation active(scope);
-            return api->getStatus();
-        }();
-        Deadline deadline(scope, timings_.requestLimit);
-        const Json answer = co_await std::move(task);
+        TimedRequests requests(timings_.requestLimit);
+        const Json answer = co_await requests.start([&] { return api->getStatus(); });
         status = CloudStatus::fromStatus(answer);
         answered = true;
     } catch (...) {
@@ -341,8 +372,15 @@ QCoro::Task<> AppState::refreshCloudStatus(bool force)
     cloudCheckBusy_ = false;
     cloudCheckedAt_ = clock().now();
     // An answer about a backend that has been replaced meanwhile says nothing now.
-    if (answered && generation == apiGeneration_ && status) {
+    if (!answered || api != api_) {
+        co_return;
+    }
+    if (status) {
         applyCloud(*status);
+    } else if (cloudStatus_) {
+        // The Core no longer reports on its cloud connection, as a status check would find.
+        cloudStatus_.reset();
+        notify();
     }
 }
 
@@ -384,15 +422,19 @@ QCoro::Task<> AppState::ensureAllTimeRegistrationsLoaded()
     if (!api || allTimeLoading_) {
         co_return;
     }
-    const bool fresh = allTimeLoadedAt_ && allTimeLoadedAt_->msecsTo(clock().now()) <
-                                               timings_.allTimeMaxAge.count();
+    const bool fresh = allTimeLoadedAt_ &&
+                       allTimeLoadedAt_->msecsTo(clock().now()) < timings_.allTimeMaxAge.count();
     if (allTimeList_ && fresh) {
         co_return;
     }
     allTimeLoading_ = true;
     QPointer alive(this);
     try {
-        QList<Registration> all = co_await api->getRegistrations(std::nullopt);
+        // Searches wait for this list; a Core that holds the request must not hold
+        // them (nor the loading flag) for ever.
+        TimedRequests requests(timings_.requestLimit);
+        QList<Registration> all =
+            co_await requests.start([&] { return api->getRegistrations(std::nullopt); });
         if (!alive) {
             co_return;
         }
@@ -421,6 +463,9 @@ QCoro::Task<> AppState::refreshScheduleFromCloud()
     QPointer alive(this);
     try {
         co_await api->refreshSchedule();
+        if (!alive) {
+            co_return;
+        }
         QTimer settle;
         settle.setSingleShot(true);
         settle.start(timings_.scheduleRefreshSettle);

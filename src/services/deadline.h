@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace vorn {
 
 // A time limit over the requests of one scope: when it passes, every request the
@@ -29,6 +31,32 @@ public:
 private:
     QTimer timer_;
     bool passed_ = false;
+};
+
+// The requests of one step, under one time limit that runs from construction. What
+// is still outstanding when the step lets go of them (one of them failed, or the
+// step stopped waiting) is aborted, so that no request outlives the step that
+// wanted it.
+class TimedRequests {
+public:
+    explicit TimedRequests(Millis limit) : deadline_(scope_, limit) {}
+    ~TimedRequests() { scope_.abort(); }
+
+    TimedRequests(const TimedRequests&) = delete;
+    TimedRequests& operator=(const TimedRequests&) = delete;
+
+    // Calls `send`, which starts its requests before it first waits, and returns
+    // what it returns (the operation to await).
+    template <typename Send>
+    auto start(Send&& send)
+    {
+        RequestScope::Activation active(scope_);
+        return std::forward<Send>(send)();
+    }
+
+private:
+    RequestScope scope_;
+    Deadline deadline_;
 };
 
 }  // namespace vorn

@@ -135,6 +135,10 @@ bool FakeCore::listen(const QString& host, quint16 port)
     server->set_socket_options(reuseAddressOnly);
     // One request per connection, so that stopping never waits for an idle client.
     server->set_keep_alive_max_count(1);
+    // A client may also connect and send nothing (an HTTP client keeps the connection
+    // of a request it gave up while connecting, for the next request); stopping waits
+    // this long for such a connection.
+    server->set_keep_alive_timeout(1);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         FakeAnswer answer;
         handle(record(request), answer);
