@@ -22,6 +22,8 @@ public:
     AppStateFixture& themeCatalog(QList<ServerTheme> c) { s_.themeCatalog_ = std::move(c); return *this; }
     AppStateFixture& config(StationConfig c) { s_.config_ = std::move(c); return *this; }
     AppStateFixture& overrides(LocalOverrides o) { s_.overrides_ = std::move(o); return *this; }
+    AppStateFixture& queue(QList<Registration> q) { s_.queue_ = std::move(q); return *this; }
+    AppStateFixture& idleImages(QStringList paths) { s_.idleImages_ = std::move(paths); return *this; }
 
     void notify() { s_.notify(); }
 
