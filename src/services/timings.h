@@ -30,6 +30,14 @@ struct Timings {
     Millis splashFullRun = 4000ms;  // the bar reaches 0.7 after 70% of this
     Millis splashFinish = 500ms;
     Millis splashLinger = 120ms;
+
+    // Idle slideshow
+    Millis idleMinute = 60s;  // one minute of the idle timeout, which is set in minutes
+    Millis idleSlide = 7s;
+    Millis idleTransition = 900ms;
+    // A picture sync request that receives nothing for this long is given up, so a
+    // hung Core cannot hold a sync open for good.
+    Millis idleSyncStall = 30s;
 };
 
 }  // namespace vorn

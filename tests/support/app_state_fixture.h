@@ -27,6 +27,8 @@ public:
     AppStateFixture& watchdogReachable(bool v) { s_.watchdogReachable_ = v; return *this; }
     AppStateFixture& cloudStatus(std::optional<CloudStatus> c) { s_.cloudStatus_ = std::move(c); return *this; }
     AppStateFixture& schedule(std::optional<ScheduleData> d) { s_.schedule_ = std::move(d); return *this; }
+    AppStateFixture& queue(QList<Registration> q) { s_.queue_ = std::move(q); return *this; }
+    AppStateFixture& idleImages(QStringList paths) { s_.idleImages_ = std::move(paths); return *this; }
 
     void notify() { s_.notify(); }
 

@@ -1,0 +1,303 @@
+#include "app_state_fixture.h"
+#include "fake_platform.h"
+#include "qt_printers.h"
+#include "services/app_state.h"
+#include "widgets/idle_screensaver.h"
+#include "widgets/idle_screensaver_model.h"
+#include "widgets/idle_slideshow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vorn;
+using namespace vorn::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// --- What to show -------------------------------------------------------------------
+
+TEST(IdleScreensaverModel, UnknownTransitionsFade)
+{
+    const std::vector<std::pair<QString, IdleTransition>> cases = {
+        {"fade", IdleTransition::fade}, {"slide", IdleTransition::slide},
+        {"zoom", IdleTransition::zoom}, {"Zoom", IdleTransition::fade},
+        {"dissolve", IdleTransition::fade}, {"", IdleTransition::fade},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(idleTransitionFrom(name), expected) << name.toStdString();
+    }
+}
+
+TEST(IdleScreensaverModel, DeviceTimeoutBeforeTheCoresAndNeverBelowAMinute)
+{
+    StationConfig config;
+    config.idleTimeoutMinutes = 5;
+    LocalOverrides overrides;
+    EXPECT_EQ(idleTimeoutMinutes(overrides, config), 5);
+    overrides.idleTimeoutMinutes = 1;
+    EXPECT_EQ(idleTimeoutMinutes(overrides, config), 1);
+    overrides.idleTimeoutMinutes = 0;
+    EXPECT_EQ(idleTimeoutMinutes(overrides, config), 1);
+    overrides.idleTimeoutMinutes.reset();
+    config.idleTimeoutMinutes = -3;
+    EXPECT_EQ(idleTimeoutMinutes(overrides, config), 1);
+}
+
+TEST(IdleScreensaverModel, SlidesCountRoundThePictures)
+{
+    EXPECT_EQ(nextSlideIndex(0, 0), 0);
+    EXPECT_EQ(nextSlideIndex(0, 1), 0);
+    EXPECT_EQ(nextSlideIndex(0, 3), 1);
+    EXPECT_EQ(nextSlideIndex(2, 3), 0);
+    EXPECT_EQ(nextSlideIndex(5, 2), 0);  // the list shrank while shown
+
+    EXPECT_EQ(pictureForSlide({}, 4), std::nullopt);
+    EXPECT_EQ(pictureForSlide({"a", "b"}, 5), "b");
+}
+
+TEST(IdleScreensaverModel, CardTextsAndLookFromTheTheme)
+{
+    const IdleCard plain = idleCardFor(std::nullopt, StationType::camera, true);
+    EXPECT_FALSE(plain.dark) << "no theme: always light";
+    EXPECT_EQ(plain.title, "READY");
+    EXPECT_EQ(plain.subtitle, "Waiting...");
+    EXPECT_EQ(plain.icon, QStringLiteral("\u23f3"));
+    EXPECT_EQ(plain.heading, QColor(Qt::black));
+
+    ServerTheme theme = ServerTheme::fromJson(json::parse(R"({
+        "idleCopy": {"camera": {"title": "Smile soon", "subtitle": "Santa is on a break", "icon": "*"}},
+        "light": {"bg": "#101010"}, "dark": {"bg": "#202020", "heading": "#ff0000"}})"));
+    const IdleCard light = idleCardFor(theme, StationType::camera, false);
+    EXPECT_EQ(light.title, "SMILE SOON");
+    EXPECT_EQ(light.subtitle, "Santa is on a break");
+    EXPECT_EQ(light.icon, "*");
+    EXPECT_EQ(light.background, QColor("#101010"));
+    const IdleCard dark = idleCardFor(theme, StationType::camera, true);
+    EXPECT_TRUE(dark.dark) << "a theme set to \"system\" follows the system";
+    EXPECT_EQ(dark.background, QColor("#202020"));
+    EXPECT_EQ(dark.heading, QColor("#ff0000"));
+    EXPECT_NE(dark.subtitleColor, light.subtitleColor);
+
+    EXPECT_EQ(idleCardFor(theme, StationType::elf, false).title, "READY");
+    EXPECT_EQ(idleCardFor(theme, std::nullopt, false).title, "READY");
+    theme.appearanceMode = QStringLiteral("light");
+    EXPECT_FALSE(idleCardFor(theme, StationType::camera, true).dark);
+}
+
+// --- The widget -------------------------------------------------------------------
+
+// A station page with a button, wrapped in the screensaver, over a state whose idle
+// minute lasts `minute`.
+class IdleScreensaverTest : public ::testing::Test {
+protected:
+    void open(LocalOverrides overrides, Millis minute = 40ms, Millis slide = 60ms)
+    {
+        timings.idleMinute = minute;
+        timings.idleSlide = slide;
+        timings.idleTransition = 0ms;
+        state = std::make_unique<AppState>(platform.services(), timings);
+        AppStateFixture(*state).overrides(std::move(overrides)).station(StationType::camera);
+        auto* page = new QWidget;
+        button = new QPushButton(QStringLiteral("Next"), page);
+        (new QVBoxLayout(page))->addWidget(button);
+        saver = std::make_unique<IdleScreensaver>(*state, page);
+        saver->resize(400, 300);
+        saver->show();
+    }
+
+    static LocalOverrides enabled(std::optional<qint64> minutes = 1)
+    {
+        LocalOverrides o;
+        o.idleEnabled = true;
+        o.idleTimeoutMinutes = minutes;
+        return o;
+    }
+
+    bool waitUntilShown(int timeout = 2000)
+    {
+        return QTest::qWaitFor([&] { return saver->showing(); }, timeout);
+    }
+
+    QString picture(const QString& name, QColor color)
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = pictures.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    static void send(QWidget* target, QEvent::Type type, Qt::MouseButtons buttons)
+    {
+        const QPointF at(5, 5);
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    // The pictures shown, in order, until `count` have come up.
+    QStringList slidesShown(int count)
+    {
+        QStringList seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QString now = saver->slideshow()->shownPicture().value_or(QString());
+            if (!now.isEmpty() && (seen.isEmpty() || seen.last() != now)) {
+                seen.append(now);
+            }
+        });
+        poll.start(1);
+        QTest::qWaitFor([&] { return seen.size() >= count; }, 3000);
+        return seen;
+    }
+
+    FakePlatform platform;
+    Timings timings;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<IdleScreensaver> saver;
+    QPushButton* button = nullptr;
+    QTemporaryDir pictures;
+};
+
+TEST_F(IdleScreensaverTest, NeverShownWhenNotEnabled)
+{
+    open(LocalOverrides{});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_FALSE(saver->showing());
+    EXPECT_EQ(saver->idleCountdown(), std::nullopt);
+    EXPECT_FALSE(saver->slideshow()->isVisible());
+}
+
+TEST_F(IdleScreensaverTest, CountsDownTheDevicesMinutesElseTheCores)
+{
+    open(enabled(1), 1000ms);
+    StationConfig config;
+    config.idleTimeoutMinutes = 5;
+    AppStateFixture(*state).config(config);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(saver->idleCountdown());
+    EXPECT_GT(*saver->idleCountdown(), 900ms);
+    EXPECT_LE(*saver->idleCountdown(), 1000ms);
+
+    AppStateFixture(*state).overrides(enabled(std::nullopt));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_GT(*saver->idleCountdown(), 4900ms);
+    EXPECT_LE(*saver->idleCountdown(), 5000ms);
+}
+
+TEST_F(IdleScreensaverTest, OnlyPressesAndDragsOnThePageCountAsActivity)
+{
+    open(enabled(1), 1000ms);
+    QWidget elsewhere;
+    elsewhere.show();
+    QTest::qWait(300);
+    const auto restarted = [&] { return *saver->idleCountdown() > 900ms; };
+
+    send(button, QEvent::MouseMove, Qt::NoButton);  // hovering
+    QTest::keyClick(button, Qt::Key_Space);
+    QWheelEvent wheel(QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(button, &wheel);
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    EXPECT_FALSE(restarted());
+
+    send(button, QEvent::MouseMove, Qt::LeftButton);  // a drag
+    EXPECT_TRUE(restarted());
+    QTest::qWait(300);
+    QTest::mousePress(saver.get(), Qt::LeftButton);
+    EXPECT_TRUE(restarted());
+}
+
+TEST_F(IdleScreensaverTest, ShowsTheCardWithoutPicturesAndATapLiftsIt)
+{
+    open(enabled());
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    ASSERT_TRUE(waitUntilShown());
+    IdleSlideshow* slideshow = saver->slideshow();
+    EXPECT_TRUE(slideshow->isVisible());
+    EXPECT_EQ(slideshow->geometry(), saver->rect());
+    EXPECT_TRUE(slideshow->showsCard());
+    EXPECT_EQ(saver->idleCountdown(), std::nullopt);
+
+    // The page below gets nothing while covered; the tap only lifts the slideshow.
+    QTest::mouseClick(slideshow, Qt::LeftButton, {}, button->geometry().center());
+    EXPECT_FALSE(saver->showing());
+    EXPECT_FALSE(slideshow->isVisible());
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_TRUE(saver->idleCountdown());
+    EXPECT_TRUE(waitUntilShown()) << "a dismissal arms the countdown again";
+}
+
+TEST_F(IdleScreensaverTest, RefusedWhileCustomersWaitAndTriedAgainAfterAFullIdleTime)
+{
+    Registration waiting;
+    waiting.id = 7;
+    open(enabled());
+    AppStateFixture(*state).queue({waiting});
+    QTest::qWait(200);  // several idle times
+    EXPECT_FALSE(saver->showing());
+    EXPECT_TRUE(saver->idleCountdown());
+
+    AppStateFixture(*state).queue({});
+    EXPECT_TRUE(waitUntilShown());
+}
+
+TEST_F(IdleScreensaverTest, CustomersArrivingLiftIt)
+{
+    open(enabled());
+    ASSERT_TRUE(waitUntilShown());
+    AppStateFixture(*state).notify();
+    EXPECT_TRUE(saver->showing()) << "a poll that brings nobody changes nothing";
+
+    Registration waiting;
+    waiting.id = 7;
+    AppStateFixture(*state).queue({waiting}).notify();
+    EXPECT_FALSE(saver->showing());
+    EXPECT_FALSE(saver->slideshow()->isVisible());
+    EXPECT_TRUE(saver->idleCountdown());
+}
+
+TEST_F(IdleScreensaverTest, ThreePicturesCycleInOrder)
+{
+    const QStringList paths = {picture("1.png", Qt::red), picture("2.png", Qt::green),
+                               picture("3.png", Qt::blue)};
+    open(enabled());
+    AppStateFixture(*state).idleImages(paths);
+    ASSERT_TRUE(waitUntilShown());
+    EXPECT_EQ(slidesShown(4), QStringList({paths[0], paths[1], paths[2], paths[0]}));
+}
+
+TEST_F(IdleScreensaverTest, OnePictureNeverChanges)
+{
+    const QString only = picture("only.png", Qt::red);
+    open(enabled());
+    AppStateFixture(*state).idleImages({only});
+    ASSERT_TRUE(waitUntilShown());
+    EXPECT_EQ(slidesShown(2), QStringList({only}));
+    EXPECT_EQ(saver->slideIndex(), 0);
+}
+
+TEST_F(IdleScreensaverTest, AnUnreadablePictureShowsTheCardForItsSlide)
+{
+    QFile broken(pictures.filePath("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    const QString good = picture("good.png", Qt::red);
+    open(enabled(), 40ms, 150ms);
+    AppStateFixture(*state).idleImages({broken.fileName(), good});
+    ASSERT_TRUE(waitUntilShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->showsCard(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->shownPicture() == good; }, 1000));
+}
+
+}  // namespace
