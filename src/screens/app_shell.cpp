@@ -3,6 +3,7 @@
 #include "screens/mode_select_screen.h"
 #include "screens/placeholder_screen.h"
 #include "screens/splash_screen.h"
+#include "screens/start_screen.h"
 #include "services/app_state.h"
 #include "widgets/cross_fade.h"
 
@@ -50,7 +51,7 @@ QWidget* AppShell::makeScreen(ShellRoute route)
     case ShellRoute::standalone:
         return new PlaceholderScreen(tr("Standalone"));
     case ShellRoute::start:
-        return new PlaceholderScreen(tr("Start"));
+        return new StartScreen(state_);
     case ShellRoute::station:
         return new PlaceholderScreen(tr("Station"));
     }

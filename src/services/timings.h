@@ -24,6 +24,8 @@ struct Timings {
     // Start screen
     Millis notFoundAfter = 8s;
     Millis startRetry = 5s;
+    Millis startPhaseChange = 350ms;  // cross-fade of the content and resize of its card
+    Millis manualEntryFade = 250ms;
 
     // Shell and splash
     Millis shellCrossFade = 350ms;

@@ -16,12 +16,17 @@ inline constexpr char16_t expandMore = u'\ue5cf';
 inline constexpr char16_t groups = u'\uf233';
 inline constexpr char16_t inbox = u'\ue156';
 inline constexpr char16_t info = u'\ue88e';
+inline constexpr char16_t lockOpen = u'\ue898';
 inline constexpr char16_t person = u'\ue7fd';
 inline constexpr char16_t personAdd = u'\ue7fe';
 inline constexpr char16_t refresh = u'\ue5d5';
 inline constexpr char16_t search = u'\ue8b6';
+inline constexpr char16_t security = u'\ue32a';
 inline constexpr char16_t settings = u'\ue8b8';
+inline constexpr char16_t sync = u'\ue627';
 inline constexpr char16_t warning = u'\ue002';
+inline constexpr char16_t wifi = u'\ue63e';
+inline constexpr char16_t wifiNoInternet = u'\uf064';
 inline constexpr char16_t wifiOff = u'\ue648';
 inline constexpr char16_t wifiTethering = u'\ue1e2';
 

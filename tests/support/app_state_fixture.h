@@ -18,6 +18,13 @@ public:
     AppStateFixture& errorText(std::optional<QString> t) { s_.errorText_ = std::move(t); return *this; }
     AppStateFixture& eventName(std::optional<QString> t) { s_.eventName_ = std::move(t); return *this; }
     AppStateFixture& locationName(std::optional<QString> t) { s_.locationName_ = std::move(t); return *this; }
+    AppStateFixture& autoConnect(bool v) { s_.autoConnect_ = v; return *this; }
+    AppStateFixture& failureCause(CoreFailureCause c) { s_.failureCause_ = c; return *this; }
+    AppStateFixture& watchdogReachable(bool v) { s_.watchdogReachable_ = v; return *this; }
+    AppStateFixture& relaunching(bool v) { s_.relaunching_ = v; return *this; }
+    AppStateFixture& relaunchError(std::optional<QString> t) { s_.relaunchError_ = std::move(t); return *this; }
+    AppStateFixture& pairingError(std::optional<QString> t) { s_.pairingError_ = std::move(t); return *this; }
+    AppStateFixture& cloudStatus(std::optional<CloudStatus> c) { s_.cloudStatus_ = std::move(c); return *this; }
     AppStateFixture& theme(std::optional<ServerTheme> t) { s_.theme_ = std::move(t); return *this; }
     AppStateFixture& themeCatalog(QList<ServerTheme> c) { s_.themeCatalog_ = std::move(c); return *this; }
     AppStateFixture& config(StationConfig c) { s_.config_ = std::move(c); return *this; }

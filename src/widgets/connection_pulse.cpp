@@ -1,0 +1,148 @@
+#include "widgets/connection_pulse.h"
+
+#include "services/app_state.h"
+#include "widgets/edge_band.h"
+#include "widgets/render_scheduler.h"
+#include "widgets/status_banner_model.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr int kOneWayMs = 900;
+// The inner glow: a blur of 24 (deviation 12) at half strength 6 points inside the border.
+constexpr double kGlowSigma = 12;
+constexpr double kGlowMiddle = ConnectionPulseBorder::borderWidth + 6;
+// How deep into the screen the frame and its glow can reach: repaints stay inside it.
+constexpr int kReach = 60;
+
+}  // namespace
+
+// The frame drawn over the child: the red border and its inner glow.
+class ConnectionPulseBorder::Frame : public QWidget {
+public:
+    explicit Frame(ConnectionPulseBorder* owner) : QWidget(owner), owner_(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Only the band along the edges changes from one frame of the pulse to the next.
+    void updateBand()
+    {
+        QRegion band(rect());
+        band -= QRegion(rect().adjusted(kReach, kReach, -kReach, -kReach));
+        update(band);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double opacity = owner_->borderOpacity();
+        QPainter p(this);
+        if (glow_.size() != size()) {
+            // The glow fades from the border inwards (`d` is negative inside); the
+            // same picture serves every value of the pulse.
+            const auto profile = [](double d) { return 1.0 - normalBelow(-d - kGlowMiddle, kGlowSigma); };
+            glow_ = edgeBandImage(size(), QRectF(rect()), 0, red, profile, kReach);
+        }
+        p.setOpacity(opacity / 2);
+        p.drawImage(0, 0, glow_);
+        p.setOpacity(opacity);
+        const QRect r = rect();
+        const QColor c = red;
+        p.fillRect(QRect(0, 0, r.width(), borderWidth), c);
+        p.fillRect(QRect(0, r.height() - borderWidth, r.width(), borderWidth), c);
+        p.fillRect(QRect(0, borderWidth, borderWidth, r.height() - 2 * borderWidth), c);
+        p.fillRect(QRect(r.width() - borderWidth, borderWidth, borderWidth,
+                         r.height() - 2 * borderWidth),
+                   c);
+    }
+
+private:
+    ConnectionPulseBorder* owner_;
+    QImage glow_;
+};
+
+ConnectionPulseBorder::ConnectionPulseBorder(AppState& state, QWidget* child, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      child_(child),
+      frame_(new Frame(this)),
+      animation_(new QVariantAnimation(this)),
+      renderer_(new RenderScheduler([this] { render(); }, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child_);
+    installEventFilter(this);
+
+    // One run is there and back; the value follows a triangle from 0 to 1 to 0.
+    animation_->setStartValue(0.0);
+    animation_->setKeyValueAt(0.5, 1.0);
+    animation_->setEndValue(0.0);
+    animation_->setDuration(2 * kOneWayMs);
+    animation_->setLoopCount(-1);
+    connect(animation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setPulse(v.toDouble()); });
+
+    frame_->hide();
+    frame_->raise();
+    renderer_->follow(&state_, &AppState::changed);
+    render();
+}
+
+bool ConnectionPulseBorder::isPulsing() const
+{
+    return animation_->state() == QAbstractAnimation::Running;
+}
+
+void ConnectionPulseBorder::flush()
+{
+    renderer_->flush();
+}
+
+void ConnectionPulseBorder::render()
+{
+    if (connectionPulseOn(ConnectionFacts::of(state_))) {
+        if (!isPulsing()) {
+            animation_->start();
+        }
+        frame_->setGeometry(rect());
+        frame_->show();
+        frame_->raise();
+    } else {
+        animation_->stop();
+        pulse_ = 0;
+        frame_->hide();
+    }
+}
+
+void ConnectionPulseBorder::setPulse(double value)
+{
+    pulse_ = value;
+    frame_->updateBand();
+}
+
+bool ConnectionPulseBorder::eventFilter(QObject* watched, QEvent* event)
+{
+    // Whatever is added over the child later stays under the frame.
+    if (watched == this && event->type() == QEvent::ChildAdded && frame_->isVisible()) {
+        QMetaObject::invokeMethod(frame_, &QWidget::raise, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ConnectionPulseBorder::resizeEvent(QResizeEvent* event)
+{
+    frame_->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace vorn

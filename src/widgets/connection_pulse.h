@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace vorn {
+
+class AppState;
+class RenderScheduler;
+
+// Wraps a whole station screen and, while the set-up station is not connected,
+// lays a pulsing red frame over it that takes no touches. The pulse runs 900 ms
+// each way and stops as soon as the connection is back.
+//
+//   auto* page = new ConnectionPulseBorder(state, stationPage);
+class ConnectionPulseBorder : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int borderWidth = 5;
+    static inline const QColor red = QColor(0xFF, 0x3B, 0x30);
+
+    ConnectionPulseBorder(AppState& state, QWidget* child, QWidget* parent = nullptr);
+
+    QWidget* child() const { return child_; }
+    bool isPulsing() const;
+    // The pulse's value from 0 to 1 (0 while off).
+    double pulse() const { return pulse_; }
+    // The border's opacity at the current value: 0.25 + 0.6 × value.
+    double borderOpacity() const { return 0.25 + 0.6 * pulse_; }
+    // Renders now when a change is pending (tests).
+    void flush();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Frame;
+
+    void render();
+    void setPulse(double value);
+
+    AppState& state_;
+    QWidget* child_;
+    Frame* frame_;
+    QVariantAnimation* animation_;
+    RenderScheduler* renderer_;
+    double pulse_ = 0;
+};
+
+}  // namespace vorn

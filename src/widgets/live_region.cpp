@@ -1,0 +1,19 @@
+#include "widgets/live_region.h"
+
+#include <QAccessible>
+#include <QWidget>
+
+namespace vorn {
+
+void announce(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleName() == text) {
+        return;
+    }
+    // Setting the name reports the change; the alert asks for it to be read out.
+    widget->setAccessibleName(text);
+    QAccessibleEvent alert(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+}  // namespace vorn

@@ -1,0 +1,309 @@
+#include "app_state_fixture.h"
+#include "fake_platform.h"
+#include "qt_printers.h"
+#include "services/app_state.h"
+#include "theme/icons.h"
+#include "widgets/button.h"
+#include "widgets/cloud_banner.h"
+#include "widgets/connection_pulse.h"
+#include "widgets/edge_glow_painter.h"
+#include "widgets/kiosk_cloud_notice.h"
+#include "widgets/offline_banner.h"
+#include "widgets/radar_rings_painter.h"
+#include "widgets/spinner.h"
+#include "widgets/status_banner_model.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+CloudStatus cloud(CloudState state, const QString& message = {})
+{
+    CloudStatus status;
+    status.state = state;
+    status.message = message;
+    return status;
+}
+
+TEST(OfflineBannerView, SaysWhyAndOffersWhatCanBeDone)
+{
+    const ConnectionFacts lost{.serverSet = true, .stationSet = true};
+    struct Case {
+        const char* name;
+        ConnectionFacts facts;
+        std::optional<OfflineBannerView> expected;
+    };
+    auto with = [&](auto change) {
+        ConnectionFacts f = lost;
+        change(f);
+        return f;
+    };
+    const std::vector<Case> cases = {
+        {"lost", lost,
+         OfflineBannerView{"Lost connection to the Core \u2014 reconnecting\u2026",
+                           OfflineTrailing::none}},
+        {"watchdog answers", with([](auto& f) { f.watchdogReachable = true; }),
+         OfflineBannerView{"The Core app isn\u2019t running on its computer",
+                           OfflineTrailing::relaunchButton}},
+        {"relaunching", with([](auto& f) {
+             f.watchdogReachable = true;
+             f.relaunching = true;
+         }),
+         OfflineBannerView{"Starting the Core \u2014 reconnecting\u2026", OfflineTrailing::spinner}},
+        {"watchdog's own words", with([](auto& f) {
+             f.watchdogReachable = true;
+             f.relaunchError = QStringLiteral("Core binary missing");
+         }),
+         OfflineBannerView{"Core binary missing", OfflineTrailing::relaunchButton}},
+        {"connected", with([](auto& f) { f.connected = true; }), std::nullopt},
+        {"pairing", with([](auto& f) { f.needsPairing = true; }), std::nullopt},
+        {"no station", with([](auto& f) { f.stationSet = false; }), std::nullopt},
+        {"no server", with([](auto& f) { f.serverSet = false; }), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(offlineBannerView(c.facts), c.expected) << c.name;
+    }
+    // The pulse ignores pairing.
+    EXPECT_TRUE(connectionPulseOn(with([](auto& f) { f.needsPairing = true; })));
+    EXPECT_FALSE(connectionPulseOn(with([](auto& f) { f.connected = true; })));
+    EXPECT_FALSE(connectionPulseOn(with([](auto& f) { f.stationSet = false; })));
+}
+
+TEST(CloudBannerRules, OnlyStaffStationsThatDealWithBookingsAndTheKioskWhenOffline)
+{
+    const QList<StationType> withBanner = {StationType::host, StationType::camera,
+                                           StationType::preview, StationType::checkout,
+                                           StationType::overview};
+    for (const StationType type : allStationTypes()) {
+        for (const CloudState state : {CloudState::reconnecting, CloudState::offline}) {
+            EXPECT_EQ(showsCloudBanner(type, cloud(state)), withBanner.contains(type))
+                << stationId(type).toStdString();
+        }
+        EXPECT_FALSE(showsCloudBanner(type, std::nullopt));
+    }
+    EXPECT_FALSE(showsCloudBanner(std::nullopt, cloud(CloudState::offline)));
+    EXPECT_TRUE(showsKioskCloudNotice(cloud(CloudState::offline)));
+    EXPECT_FALSE(showsKioskCloudNotice(cloud(CloudState::reconnecting)));
+    EXPECT_FALSE(showsKioskCloudNotice(std::nullopt));
+    EXPECT_EQ(cloudBannerIcon(CloudState::offline), icons::warning);
+    EXPECT_EQ(cloudBannerIcon(CloudState::reconnecting), icons::sync);
+}
+
+// Collects what the banners tell assistive technology.
+class Announcements {
+public:
+    Announcements()
+    {
+        current_ = this;
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Alert && current_) {
+                if (auto* widget = qobject_cast<QWidget*>(event->object())) {
+                    current_->alerts.append({widget, widget->accessibleName()});
+                }
+            }
+        });
+    }
+    ~Announcements()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        current_ = nullptr;
+    }
+
+    QList<std::pair<QWidget*, QString>> alerts;
+
+private:
+    static inline Announcements* current_ = nullptr;
+};
+
+class BannersTest : public ::testing::Test {
+protected:
+    BannersTest()
+    {
+        AppStateFixture(state)
+            .appMode(AppMode::coordinated)
+            .serverUrl(QStringLiteral("http://127.0.0.1:1"))
+            .station(StationType::host)
+            .connected(true);
+        auto* layout = new QVBoxLayout(&page);
+        layout->addWidget(offline = new OfflineBanner(state));
+        layout->addWidget(cloudBanner = new CloudBanner(state));
+        layout->addWidget(notice = new KioskCloudNotice(state));
+        layout->addStretch(1);
+        page.resize(700, 400);
+        page.show();
+        flush();
+    }
+
+    void change(std::function<void(AppStateFixture&)> shape)
+    {
+        AppStateFixture f(state);
+        shape(f);
+        f.notify();
+        flush();
+    }
+
+    void flush()
+    {
+        QCoreApplication::processEvents();
+        offline->flush();
+        cloudBanner->flush();
+        notice->flush();
+    }
+
+    static bool visible(QWidget* w) { return w->isVisibleTo(w->window()); }
+
+    FakePlatform platform;
+    AppState state{platform.services()};
+    QWidget page;
+    OfflineBanner* offline;
+    CloudBanner* cloudBanner;
+    KioskCloudNotice* notice;
+};
+
+TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
+{
+    EXPECT_FALSE(visible(offline));
+    EXPECT_FALSE(visible(cloudBanner));
+
+    change([](auto& f) { f.cloudStatus(cloud(CloudState::paused)); });
+    EXPECT_FALSE(visible(cloudBanner));
+    EXPECT_FALSE(visible(notice));
+
+    change([](auto& f) { f.cloudStatus(cloud(CloudState::offline)); });
+    EXPECT_TRUE(visible(cloudBanner));
+    EXPECT_EQ(cloudBanner->text(),
+              "This station can\u2019t reach Mirandel \u2014 online bookings made recently may not "
+              "show here.");
+    EXPECT_EQ(cloudBanner->icon(), icons::warning);
+    EXPECT_TRUE(visible(notice));
+    EXPECT_FALSE(visible(offline));
+
+    // A lost Core hides the cloud warning (its status is stale) and shows the red bar.
+    change([](auto& f) { f.connected(false); });
+    EXPECT_FALSE(visible(cloudBanner));
+    EXPECT_FALSE(visible(notice));
+    EXPECT_TRUE(visible(offline));
+    EXPECT_EQ(offline->text(), "Lost connection to the Core \u2014 reconnecting\u2026");
+    EXPECT_FALSE(offline->relaunchButton()->isVisibleTo(offline));
+    EXPECT_FALSE(offline->spinner()->isVisibleTo(offline));
+}
+
+TEST_F(BannersTest, OfflineBannerOffersTheRelaunchAndShowsItsOutcome)
+{
+    change([](auto& f) { f.connected(false).watchdogReachable(true); });
+    EXPECT_EQ(offline->text(), "The Core app isn\u2019t running on its computer");
+    EXPECT_TRUE(offline->relaunchButton()->isVisibleTo(offline));
+    EXPECT_EQ(offline->relaunchButton()->text(), "Relaunch Core");
+
+    change([](auto& f) { f.relaunching(true); });
+    EXPECT_EQ(offline->text(), "Starting the Core \u2014 reconnecting\u2026");
+    EXPECT_TRUE(offline->spinner()->isVisibleTo(offline));
+    EXPECT_FALSE(offline->relaunchButton()->isVisibleTo(offline));
+
+    change([](auto& f) { f.relaunching(false).relaunchError(QStringLiteral("No Core installed")); });
+    EXPECT_EQ(offline->text(), "No Core installed");
+}
+
+TEST_F(BannersTest, CloudWarningsAreAnnouncedWhenTheirTextChanges)
+{
+    Announcements heard;
+    change([](auto& f) { f.cloudStatus(cloud(CloudState::reconnecting)); });
+    EXPECT_EQ(cloudBanner->icon(), icons::sync);
+    ASSERT_EQ(heard.alerts.size(), 1);
+    EXPECT_EQ(heard.alerts[0].first, cloudBanner);
+    EXPECT_EQ(heard.alerts[0].second, "Reconnecting to Mirandel\u2026");
+
+    // A poll that changes nothing says nothing again.
+    change([](auto& f) { f.cloudStatus(cloud(CloudState::reconnecting)); });
+    EXPECT_EQ(heard.alerts.size(), 1);
+
+    change([](auto& f) { f.cloudStatus(cloud(CloudState::offline, QStringLiteral("Sync paused"))); });
+    ASSERT_EQ(heard.alerts.size(), 3);  // the banner's new words and the kiosk notice
+    EXPECT_EQ(heard.alerts[1], std::make_pair(static_cast<QWidget*>(cloudBanner),
+                                              QStringLiteral("Sync paused")));
+    EXPECT_EQ(heard.alerts[2].first, notice);
+    EXPECT_EQ(heard.alerts[2].second, notice->text());
+}
+
+TEST_F(BannersTest, BannersThatHaveNothingToSayTakeNoSpace)
+{
+    change([](auto& f) { f.station(StationType::elf).cloudStatus(cloud(CloudState::offline)); });
+    EXPECT_FALSE(visible(cloudBanner));
+    ASSERT_TRUE(visible(notice));
+    EXPECT_EQ(notice->y(), page.layout()->contentsMargins().top());
+}
+
+TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
+{
+    FakePlatform platform;
+    AppState state(platform.services());
+    AppStateFixture(state)
+        .serverUrl(QStringLiteral("http://127.0.0.1:1"))
+        .station(StationType::camera)
+        .connected(false)
+        .needsPairing(true);
+    auto* child = new QWidget;
+    ConnectionPulseBorder border(state, child);
+    border.resize(400, 300);
+    border.show();
+    EXPECT_EQ(border.child(), child);
+    EXPECT_TRUE(border.isPulsing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return border.pulse() > 0.2; }, 2000));
+    EXPECT_GT(border.borderOpacity(), 0.25);
+    EXPECT_LE(border.borderOpacity(), 0.85);
+    // The frame lets touches through to the station.
+    EXPECT_EQ(border.childAt(200, 2), child);
+
+    AppStateFixture(state).connected(true).notify();
+    border.flush();
+    EXPECT_FALSE(border.isPulsing());
+    EXPECT_EQ(border.pulse(), 0.0);
+}
+
+TEST(RadarRingsPainter, AtPhaseZeroTheRingsAreAThirdApart)
+{
+    const RadarRingsPainter painter(0.0, QColor(0x38, 0xBD, 0xF8));
+    const QSizeF box(128, 128);
+    const RadarRing first = painter.ring(0, box);
+    EXPECT_DOUBLE_EQ(first.radius, 32);
+    EXPECT_DOUBLE_EQ(first.strokeWidth, 2);
+    EXPECT_DOUBLE_EQ(first.opacity, 0.35);
+    const RadarRing second = painter.ring(1, box);
+    EXPECT_DOUBLE_EQ(second.radius, 32 + 32.0 / 3);
+    EXPECT_DOUBLE_EQ(second.strokeWidth, 2 - 1.0 / 3);
+    EXPECT_NEAR(second.opacity, 0.35 * 2 / 3, 1e-12);
+    const RadarRing third = painter.ring(2, QSizeF(200, 128));  // the shorter side counts
+    EXPECT_NEAR(third.radius, 32 + 2 * 32.0 / 3, 1e-12);
+    EXPECT_NEAR(third.opacity, 0.35 / 3, 1e-12);
+    // Later in the cycle the first ring has moved out and the last has wrapped round.
+    const RadarRingsPainter later(0.5, QColor(Qt::red));
+    EXPECT_NEAR(later.ring(0, box).radius, 48, 1e-12);
+    EXPECT_NEAR(later.ring(2, box).radius, 32 + 32.0 / 6, 1e-9);
+    EXPECT_NE(later, painter);
+}
+
+TEST(EdgeGlowPainter, OpacityFollowsTheIntensity)
+{
+    EXPECT_DOUBLE_EQ(EdgeGlowPainter(Qt::red, 0).opacity(), 0.22);
+    EXPECT_DOUBLE_EQ(EdgeGlowPainter(Qt::red, 1).opacity(), 0.60);
+    // Drawn along the edges and clear in the middle.
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    EdgeGlowPainter(QColor(255, 0, 0), 1).paint(p, image.size());
+    p.end();
+    EXPECT_GT(qRed(image.pixel(3, 100)), 40);
+    EXPECT_EQ(qRed(image.pixel(150, 100)), 0);
+}
+
+}  // namespace
