@@ -3,6 +3,7 @@
 #include "screens/mode_select_screen.h"
 #include "screens/placeholder_screen.h"
 #include "screens/splash_screen.h"
+#include "screens/standalone_screen.h"
 #include "services/app_state.h"
 #include "widgets/cross_fade.h"
 
@@ -10,7 +11,8 @@
 
 namespace vorn {
 
-AppShell::AppShell(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+AppShell::AppShell(AppState& state, StandaloneStore& standalone, QWidget* parent)
+    : QWidget(parent), state_(state), standalone_(standalone)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +50,7 @@ QWidget* AppShell::makeScreen(ShellRoute route)
     case ShellRoute::modeSelect:
         return new ModeSelectScreen(state_);
     case ShellRoute::standalone:
-        return new PlaceholderScreen(tr("Standalone"));
+        return new StandaloneScreen(state_, standalone_);
     case ShellRoute::start:
         return new PlaceholderScreen(tr("Start"));
     case ShellRoute::station:
