@@ -22,7 +22,7 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
         connect(appearance, &Appearance::changed, this, &AppRoot::applyStyle);
     }
 
-    shell_ = new AppShell(*state_);
+    shell_ = new AppShell(*state_, *standalone_);
     // Pages (settings, detail pages) are pushed over the shell, and sheets and
     // dialogs open above both.
     navigator_ = new Navigator(shell_);

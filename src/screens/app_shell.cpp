@@ -4,6 +4,7 @@
 #include "screens/placeholder_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/start_screen.h"
+#include "screens/standalone_screen.h"
 #include "services/app_state.h"
 #include "widgets/cross_fade.h"
 
@@ -11,7 +12,8 @@
 
 namespace vorn {
 
-AppShell::AppShell(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+AppShell::AppShell(AppState& state, StandaloneStore& standalone, QWidget* parent)
+    : QWidget(parent), state_(state), standalone_(standalone)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +51,7 @@ QWidget* AppShell::makeScreen(ShellRoute route)
     case ShellRoute::modeSelect:
         return new ModeSelectScreen(state_);
     case ShellRoute::standalone:
-        return new PlaceholderScreen(tr("Standalone"));
+        return new StandaloneScreen(state_, standalone_);
     case ShellRoute::start:
         return new StartScreen(state_);
     case ShellRoute::station:

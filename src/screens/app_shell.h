@@ -8,13 +8,14 @@
 namespace vorn {
 
 class AppState;
+class StandaloneStore;
 
 // Shows exactly one top-level screen, chosen from AppState alone, and
 // cross-fades when the choice changes.
 class AppShell : public QWidget {
     Q_OBJECT
 public:
-    explicit AppShell(AppState& state, QWidget* parent = nullptr);
+    AppShell(AppState& state, StandaloneStore& standalone, QWidget* parent = nullptr);
 
     ShellRoute route() const { return route_; }
     QWidget* currentScreen() const { return current_; }
@@ -24,6 +25,7 @@ private:
     QWidget* makeScreen(ShellRoute route);
 
     AppState& state_;
+    StandaloneStore& standalone_;
     bool splashDone_ = false;
     ShellRoute route_ = ShellRoute::splash;
     QPointer<QWidget> current_;

@@ -90,6 +90,12 @@ void ListRow::setAccessory(Accessory accessory)
     }
 }
 
+void ListRow::setAccessoryColor(std::optional<QColor> color)
+{
+    accessoryColor_ = color;
+    update();
+}
+
 void ListRow::setTitleColor(std::optional<QColor> color)
 {
     titleColor_ = color;
@@ -258,12 +264,12 @@ void ListRow::paintEvent(QPaintEvent*)
 
     int right = width() - kit::rowInset;
     if (accessory_ == Accessory::chevron) {
-        p.setPen(kit::withOpacity(palette.textSecondary, 0.6));
+        p.setPen(accessoryColor_.value_or(kit::withOpacity(palette.textSecondary, 0.6)));
         p.setFont(fonts::icon(kAccessory + 2));
         p.drawText(QRect(right - kAccessory, 0, kAccessory, height()), Qt::AlignCenter,
                    QString(QChar(icons::chevronRight)));
     } else if (accessory_ == Accessory::checkmark) {
-        p.setPen(palette.accent);
+        p.setPen(accessoryColor_.value_or(palette.accent));
         p.setFont(fonts::icon(kAccessory + 2));
         p.drawText(QRect(right - kAccessory, 0, kAccessory, height()), Qt::AlignCenter,
                    QString(QChar(icons::check)));

@@ -34,6 +34,8 @@ public:
     void clearIcon();
     void setAccessory(Accessory accessory);
     Accessory accessory() const { return accessory_; }
+    // The accessory's colour in place of the default (accent for the check mark).
+    void setAccessoryColor(std::optional<QColor> color);
     void setTitleColor(std::optional<QColor> color);
     // A control at the right end (switch, segmented control, button); the row owns it.
     void setTrailingWidget(QWidget* widget);
@@ -76,6 +78,7 @@ private:
     QString subtitle_;
     QString value_;
     Accessory accessory_ = Accessory::none;
+    std::optional<QColor> accessoryColor_;
     std::optional<QColor> titleColor_;
     QPointer<QWidget> trailing_;
     bool interactive_ = true;

@@ -6,6 +6,7 @@ Fixture::Fixture()
 {
     Timings timings;
     state = std::make_unique<AppState>(platform.services(), timings);
+    standalone = std::make_unique<StandaloneStore>(platform.preferences, platform.clock);
 }
 
 namespace {

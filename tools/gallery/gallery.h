@@ -6,6 +6,7 @@
 #include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "services/app_state.h"
+#include "services/standalone_store.h"
 
 #include <QSize>
 #include <QString>
@@ -17,11 +18,12 @@
 
 namespace vorn::gallery {
 
-// What a screen is built over: fake platform services and an AppState that the
-// entry puts in shape.
+// What a screen is built over: fake platform services, and an AppState and a
+// StandaloneStore that the entry puts in shape.
 struct Fixture {
     test::FakePlatform platform;
     std::unique_ptr<AppState> state;
+    std::unique_ptr<StandaloneStore> standalone;
     bool dark = false;
 
     Fixture();
