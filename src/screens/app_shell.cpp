@@ -3,6 +3,7 @@
 #include "screens/mode_select_screen.h"
 #include "screens/placeholder_screen.h"
 #include "screens/splash_screen.h"
+#include "screens/station_screen.h"
 #include "services/app_state.h"
 #include "widgets/cross_fade.h"
 
@@ -52,7 +53,7 @@ QWidget* AppShell::makeScreen(ShellRoute route)
     case ShellRoute::start:
         return new PlaceholderScreen(tr("Start"));
     case ShellRoute::station:
-        return new PlaceholderScreen(tr("Station"));
+        return new StationScreen(state_);
     }
     return nullptr;
 }

@@ -6,19 +6,25 @@ namespace vorn::icons {
 
 inline constexpr char16_t add = u'\ue145';
 inline constexpr char16_t arrowBack = u'\ue5c4';
+inline constexpr char16_t autoAwesome = u'\ue65f';
+inline constexpr char16_t business = u'\ue0af';
 inline constexpr char16_t check = u'\ue5ca';
 inline constexpr char16_t checkCircle = u'\ue86c';
 inline constexpr char16_t chevronLeft = u'\ue5cb';
 inline constexpr char16_t chevronRight = u'\ue5cc';
 inline constexpr char16_t close = u'\ue5cd';
 inline constexpr char16_t cloudOff = u'\ue2c1';
+inline constexpr char16_t creditCard = u'\ue870';
 inline constexpr char16_t expandMore = u'\ue5cf';
 inline constexpr char16_t groups = u'\uf233';
 inline constexpr char16_t inbox = u'\ue156';
 inline constexpr char16_t info = u'\ue88e';
 inline constexpr char16_t person = u'\ue7fd';
 inline constexpr char16_t personAdd = u'\ue7fe';
+inline constexpr char16_t photo = u'\ue410';
+inline constexpr char16_t photoCamera = u'\ue412';
 inline constexpr char16_t refresh = u'\ue5d5';
+inline constexpr char16_t schedule = u'\ue8b5';
 inline constexpr char16_t search = u'\ue8b6';
 inline constexpr char16_t settings = u'\ue8b8';
 inline constexpr char16_t warning = u'\ue002';

@@ -22,6 +22,13 @@ public:
     AppStateFixture& themeCatalog(QList<ServerTheme> c) { s_.themeCatalog_ = std::move(c); return *this; }
     AppStateFixture& config(StationConfig c) { s_.config_ = std::move(c); return *this; }
     AppStateFixture& overrides(LocalOverrides o) { s_.overrides_ = std::move(o); return *this; }
+    AppStateFixture& api(std::shared_ptr<ApiService> a) { s_.api_ = std::move(a); return *this; }
+    AppStateFixture& queue(QList<Registration> q) { s_.queue_ = std::move(q); return *this; }
+    AppStateFixture& registrations(QList<Registration> r) { s_.registrations_ = std::move(r); return *this; }
+    AppStateFixture& overview(std::optional<OverviewStats> o) { s_.overview_ = o; return *this; }
+    AppStateFixture& entitlementConfig(EntitlementConfig c) { s_.entitlementConfig_ = std::move(c); return *this; }
+    AppStateFixture& watchdogReachable(bool v) { s_.watchdogReachable_ = v; return *this; }
+    AppStateFixture& relaunching(bool v) { s_.relaunching_ = v; return *this; }
 
     void notify() { s_.notify(); }
 
