@@ -1,10 +1,10 @@
 #include "screens/app_shell.h"
 
 #include "screens/mode_select_screen.h"
-#include "screens/placeholder_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/start_screen.h"
 #include "screens/standalone_screen.h"
+#include "screens/station_screen.h"
 #include "services/app_state.h"
 #include "widgets/cross_fade.h"
 
@@ -55,7 +55,7 @@ QWidget* AppShell::makeScreen(ShellRoute route)
     case ShellRoute::start:
         return new StartScreen(state_);
     case ShellRoute::station:
-        return new PlaceholderScreen(tr("Station"));
+        return new StationScreen(state_);
     }
     return nullptr;
 }

@@ -45,6 +45,13 @@ void NavigationBar::setTitle(const QString& title)
     update();
 }
 
+void NavigationBar::setTitleImage(const QPixmap& image, int height)
+{
+    titleImage_ = image;
+    titleImageHeight_ = height;
+    update();
+}
+
 void NavigationBar::setLargeTitle(bool large)
 {
     large_ = large;
@@ -159,8 +166,30 @@ void NavigationBar::paintEvent(QPaintEvent*)
     const QRect titleRect(slot, 0, std::max(0, width() - 2 * slot), barHeight);
     const QFont font = fonts::navigationTitle();
     p.setFont(font);
-    p.drawText(titleRect, Qt::AlignCenter,
-               QFontMetrics(font).elidedText(title_, Qt::ElideRight, titleRect.width()));
+    if (titleImage_.isNull()) {
+        p.drawText(titleRect, Qt::AlignCenter,
+                   QFontMetrics(font).elidedText(title_, Qt::ElideRight, titleRect.width()));
+        return;
+    }
+    // The image and the title are centred together; the title gives way first.
+    constexpr int gap = 8;
+    const QSizeF source = titleImage_.deviceIndependentSize();
+    const int imageHeight = std::min(titleImageHeight_, barHeight - 8);
+    const int imageWidth = std::min(
+        titleRect.width(),
+        source.height() > 0 ? qRound(source.width() * imageHeight / source.height()) : 0);
+    const QFontMetrics fm(font);
+    const QString title =
+        fm.elidedText(title_, Qt::ElideRight, std::max(0, titleRect.width() - imageWidth - gap));
+    const int textWidth = title.isEmpty() ? 0 : fm.horizontalAdvance(title);
+    const int total = imageWidth + (textWidth > 0 ? gap + textWidth : 0);
+    const int left = titleRect.left() + (titleRect.width() - total) / 2;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(left, (barHeight - imageHeight) / 2, imageWidth, imageHeight), titleImage_);
+    if (textWidth > 0) {
+        p.drawText(QRect(left + imageWidth + gap, 0, textWidth + 1, barHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, title);
+    }
 }
 
 }  // namespace vorn

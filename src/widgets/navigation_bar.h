@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -22,6 +23,10 @@ public:
 
     void setTitle(const QString& title);
     QString title() const { return title_; }
+    // An image before the title, drawn `height` high (an event's logo); a null
+    // pixmap shows the title alone.
+    void setTitleImage(const QPixmap& image, int height = 24);
+    const QPixmap& titleImage() const { return titleImage_; }
     void setLargeTitle(bool large);
     bool isLargeTitle() const { return large_; }
 
@@ -50,6 +55,8 @@ private:
     static Button* makeTextButton(const QString& label);
 
     QString title_;
+    QPixmap titleImage_;
+    int titleImageHeight_ = 24;
     bool large_ = false;
     QWidget* leading_;
     QWidget* trailing_;

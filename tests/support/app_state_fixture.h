@@ -36,6 +36,10 @@ public:
     AppStateFixture& schedule(std::optional<ScheduleData> d) { s_.schedule_ = std::move(d); return *this; }
     AppStateFixture& queue(QList<Registration> q) { s_.queue_ = std::move(q); return *this; }
     AppStateFixture& idleImages(QStringList paths) { s_.idleImages_ = std::move(paths); return *this; }
+    AppStateFixture& api(std::shared_ptr<ApiService> a) { s_.api_ = std::move(a); return *this; }
+    AppStateFixture& registrations(QList<Registration> r) { s_.registrations_ = std::move(r); return *this; }
+    AppStateFixture& overview(std::optional<OverviewStats> o) { s_.overview_ = o; return *this; }
+    AppStateFixture& entitlementConfig(EntitlementConfig c) { s_.entitlementConfig_ = std::move(c); return *this; }
 
     void notify() { s_.notify(); }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vorn {
+
+class NavigationBar;
+
+// A pushed page that is not built yet: a navigation bar with its title and a way
+// back, and its name in the middle.
+class PlaceholderPage : public QWidget {
+    Q_OBJECT
+public:
+    // `doneButton`: a "Done" at the right closes it (settings); otherwise a back
+    // chevron at the left does.
+    PlaceholderPage(const QString& title, bool doneButton, QWidget* parent = nullptr);
+
+    NavigationBar* navigationBar() const { return bar_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    NavigationBar* bar_;
+};
+
+}  // namespace vorn

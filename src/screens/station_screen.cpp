@@ -1,0 +1,337 @@
+#include "screens/station_screen.h"
+
+#include "screens/placeholder_screen.h"
+#include "screens/station_seams.h"
+#include "services/app_state.h"
+#include "services/http_client.h"
+#include "services/network_util.h"
+#include "stations/camera_station.h"
+#include "stations/checkout_station.h"
+#include "stations/elf_station.h"
+#include "stations/overview_station.h"
+#include "stations/preview_station.h"
+#include "stations/santa_station.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "theme/system_colors.h"
+#include "widgets/button.h"
+#include "widgets/icon_button.h"
+#include "widgets/navigation_bar.h"
+#include "widgets/navigator.h"
+#include "widgets/render_scheduler.h"
+#include "widgets/spinner.h"
+#include "widgets/themed_label.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+// --- StationBackdrop ------------------------------------------------------------------
+
+StationBackdrop::StationBackdrop(QWidget* parent) : QWidget(parent)
+{
+    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] { update(); });
+}
+
+void StationBackdrop::setImage(const QPixmap& image)
+{
+    image_ = image;
+    scaled_ = QPixmap();
+    update();
+}
+
+void StationBackdrop::resizeEvent(QResizeEvent* event)
+{
+    scaled_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void StationBackdrop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), AppPalette::current().bg);
+    if (image_.isNull() || width() <= 0 || height() <= 0) {
+        return;
+    }
+    if (scaled_.isNull()) {
+        // Scaled once per size: cover the area, keep the proportions, cut what
+        // overflows evenly on both sides.
+        const qreal ratio = devicePixelRatioF();
+        const QSize target = size() * ratio;
+        const QPixmap cover =
+            image_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        scaled_ = cover.copy((cover.width() - target.width()) / 2,
+                             (cover.height() - target.height()) / 2, target.width(),
+                             target.height());
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    p.drawPixmap(0, 0, scaled_);
+}
+
+// --- DisconnectedPanel ----------------------------------------------------------------
+
+DisconnectedPanel::DisconnectedPanel(AppState& state, QWidget* parent)
+    : QWidget(parent),
+      message_(new ThemedLabel({}, TextRole::secondary, fonts::sized(17, QFont::DemiBold))),
+      spinner_(new Spinner(24)),
+      relaunch_(new Button(tr("Relaunch Core"), Button::Kind::filled)),
+      retry_(new Button(tr("Retry"), Button::Kind::tinted))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto* icon = new ThemedLabel(QString(QChar(icons::wifiOff)), TextRole::secondary,
+                                 fonts::icon(48));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setAccessibleName(tr("Offline"));
+    column->addWidget(icon);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    column->addWidget(message_);
+    column->addWidget(spinner_, 0, Qt::AlignHCenter);
+    column->addWidget(relaunch_, 0, Qt::AlignHCenter);
+    column->addWidget(retry_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    spinner_->hide();
+    relaunch_->hide();
+
+    connect(relaunch_, &QAbstractButton::clicked, this, [&state] { state.relaunchCore(); });
+    connect(retry_, &QAbstractButton::clicked, this, [&state] { state.loadData(); });
+}
+
+void DisconnectedPanel::setView(const DisconnectedPanelView& view)
+{
+    message_->setText(view.message);
+    spinner_->setVisible(view.relaunching);
+    relaunch_->setVisible(view.offerRelaunch);
+}
+
+// --- StationScreen --------------------------------------------------------------------
+
+StationScreen::StationScreen(AppState& state, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      stateGuard_(&state),
+      layout_(new QVBoxLayout(this)),
+      renderer_(new RenderScheduler([this] { render(); }, this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    renderer_->follow(&state_, &AppState::changed);
+    render();
+}
+
+StationScreen::~StationScreen()
+{
+    // Leaving the station screen ends the polling it started.
+    if (pollingStarted_ && stateGuard_) {
+        stateGuard_->stopPolling();
+    }
+}
+
+void StationScreen::showEvent(QShowEvent* event)
+{
+    // Once: the screen is hidden and shown again while pages cover it, and the
+    // polling goes on beneath them.
+    if (!pollingStarted_) {
+        pollingStarted_ = true;
+        state_.startPolling();
+    }
+    QWidget::showEvent(event);
+}
+
+void StationScreen::renderNow()
+{
+    renderer_->flush();
+}
+
+void StationScreen::render()
+{
+    const StationFrame frame = stationFrame(state_);
+    if (!arranged_ || frame.bare != frame_.bare) {
+        arrange(frame.bare);
+    }
+    frame_ = frame;
+    if (frame_.bare) {
+        return;
+    }
+    bar_->setTitle(frame_.title);
+    offlineIcon_->setVisible(frame_.offlineIcon);
+    showStation(state_.stationType());
+    panel_->setVisible(frame_.disconnectedPanel);
+    if (frame_.disconnectedPanel) {
+        panel_->setView(disconnectedPanelView(state_));
+    }
+    if (station_) {
+        station_->setVisible(!frame_.disconnectedPanel);
+    }
+    fetchThemeImages();
+}
+
+void StationScreen::arrange(bool bare)
+{
+    if (outer_) {
+        outer_->hide();
+        outer_->deleteLater();
+    }
+    arranged_ = true;
+    bar_ = nullptr;
+    offlineIcon_ = nullptr;
+    backdrop_ = nullptr;
+    content_ = nullptr;
+    panel_ = nullptr;
+    station_ = nullptr;
+    stationMade_ = false;
+    logoUrl_.clear();
+    backgroundUrl_.clear();
+
+    if (bare) {
+        // The kiosk has its own unattended-screen behaviour and its own way to
+        // staff settings.
+        outer_ = makeStation(StationType::kiosk);
+        layout_->addWidget(outer_);
+        return;
+    }
+
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+
+    bar_ = new NavigationBar;
+    auto* offline = new ThemedLabel(QString(QChar(icons::wifiOff)), TextRole::text,
+                                    fonts::icon(22));
+    offline->setColor(systemColor(SystemColor::red));
+    offline->setAccessibleName(tr("Offline"));
+    offline->setAlignment(Qt::AlignCenter);
+    offline->setFixedSize(44, 44);
+    offlineIcon_ = offline;
+    bar_->addLeading(offline);
+    IconButton* gear = bar_->addTrailingIcon(icons::settings, tr("Settings"));
+    connect(gear, &QAbstractButton::clicked, this, &StationScreen::openSettings);
+    pageLayout->addWidget(bar_);
+
+    backdrop_ = new StationBackdrop;
+    auto* body = new QVBoxLayout(backdrop_);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    // The banners' places, in this order, above the station.
+    for (QWidget* banner : {seams::offlineBanner(state_), seams::cloudBanner(state_)}) {
+        if (banner) {
+            body->addWidget(banner);
+        }
+    }
+    panel_ = new DisconnectedPanel(state_);
+    body->addWidget(panel_, 1);
+    content_ = body;
+    pageLayout->addWidget(backdrop_, 1);
+
+    outer_ = seams::withConnectionPulse(state_, seams::withIdleScreensaver(state_, page));
+    layout_->addWidget(outer_);
+}
+
+void StationScreen::showStation(std::optional<StationType> type)
+{
+    if (stationMade_ && type == stationType_) {
+        return;
+    }
+    if (station_) {
+        station_->hide();
+        station_->deleteLater();
+    }
+    stationType_ = type;
+    stationMade_ = true;
+    station_ = makeStation(type);
+    content_->addWidget(station_, 1);
+}
+
+QWidget* StationScreen::makeStation(std::optional<StationType> type)
+{
+    if (!type) {
+        return new QWidget;
+    }
+    switch (*type) {
+        case StationType::elf:
+            return new ElfStation(state_);
+        case StationType::camera:
+            return new CameraStation(state_);
+        case StationType::preview:
+            return new PreviewStation(state_);
+        case StationType::checkout:
+            return new CheckoutStation(state_);
+        case StationType::santa:
+            return new SantaStation(state_);
+        case StationType::overview:
+            return new OverviewStation(state_);
+        // Built elsewhere; each stands here by its name until it is.
+        case StationType::host:
+        case StationType::kiosk:
+        case StationType::entitlements:
+        case StationType::customerData:
+            break;
+    }
+    auto* placeholder = new PlaceholderScreen(stationLabel(*type));
+    placeholder->setAutoFillBackground(*type == StationType::kiosk);
+    return placeholder;
+}
+
+void StationScreen::openSettings()
+{
+    if (Navigator* navigator = Navigator::of(this)) {
+        navigator->push(seams::settingsPage(state_));
+    }
+}
+
+void StationScreen::fetchThemeImages()
+{
+    // Keyed by the theme as well: a new theme may bring new pictures at the same
+    // address.
+    const QString themeId = state_.effectiveTheme() ? state_.effectiveTheme()->id : QString();
+    const QString logo = logoUrl(state_);
+    const QString logoKey = logo.isEmpty() ? QString() : logo + u'\n' + themeId;
+    if (logoKey != logoUrl_) {
+        logoUrl_ = logoKey;
+        bar_->setTitleImage(QPixmap());
+        if (!logo.isEmpty()) {
+            fetchImage(logo, true);
+        }
+    }
+    const QString background = backgroundUrl(state_);
+    const QString backgroundKey = background.isEmpty() ? QString() : background + u'\n' + themeId;
+    if (backgroundKey != backgroundUrl_) {
+        backgroundUrl_ = backgroundKey;
+        backdrop_->setImage(QPixmap());
+        if (!background.isEmpty()) {
+            fetchImage(background, false);
+        }
+    }
+}
+
+QCoro::Task<> StationScreen::fetchImage(QString url, bool logo)
+{
+    QPointer<StationScreen> guard(this);
+    const QString key = logo ? logoUrl_ : backgroundUrl_;
+    QImage image;
+    try {
+        // A plain image request: the device token is not sent with it.
+        const HttpResponse response = co_await Http::send(freshRequest(QUrl(url)), "GET");
+        if (isSuccess(response.status)) {
+            image.loadFromData(response.body);
+        }
+    } catch (const std::exception&) {
+        // A picture that cannot be had shows nothing.
+    }
+    // Dropped when the screen went, or another picture was asked for meanwhile.
+    if (!guard || image.isNull() || key != (logo ? logoUrl_ : backgroundUrl_)) {
+        co_return;
+    }
+    if (logo) {
+        bar_->setTitleImage(QPixmap::fromImage(image));
+    } else {
+        backdrop_->setImage(QPixmap::fromImage(image));
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,101 @@
+#pragma once
+
+// Station and frame widget tests: an AppState on fake platform services with a
+// RecordingApi as its backend, and a shown window whose navigator has the screen
+// under test as its base, with every kit transition instant.
+
+#include "app_state_fixture.h"
+#include "fake_platform.h"
+#include "recording_api.h"
+#include "services/app_state.h"
+#include "widgets/kit_timings.h"
+#include "widgets/navigator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace vorn::test {
+
+class StationTest : public ::testing::Test {
+protected:
+    StationTest() : saved_(KitTimings::current())
+    {
+        KitTimings::current() = KitTimings::instant();
+        state = std::make_unique<AppState>(platform.services());
+        api = std::make_shared<RecordingApi>(platform.clock);
+        shape()
+            .preferencesLoaded()
+            .appMode(AppMode::coordinated)
+            .serverUrl(QStringLiteral("http://127.0.0.1:9"))
+            .connected(true)
+            .api(api);
+    }
+
+    ~StationTest() override
+    {
+        delete navigator;
+        settle();
+        state.reset();
+        KitTimings::current() = saved_;
+    }
+
+    AppStateFixture shape() { return AppStateFixture(*state); }
+
+    // Shows `screen` as the base of a navigator in an active window.
+    template <typename Screen>
+    Screen* open(Screen* screen, QSize size = {1024, 768})
+    {
+        navigator = new Navigator(screen);
+        navigator->resize(size);
+        navigator->show();
+        navigator->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(navigator));
+        settle();
+        return screen;
+    }
+
+    // Runs queued calls, finished coroutines and deferred deletions.
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The page on top of the navigator, as `T`, or null.
+    template <typename T>
+    T* topPage() const
+    {
+        return navigator && navigator->depth() > 0 ? qobject_cast<T*>(navigator->current())
+                                                   : nullptr;
+    }
+
+    static Registration person(qint64 id, const QString& first, const QString& last,
+                               const QString& status = QStringLiteral("checked_in"),
+                               std::optional<bool> active = std::nullopt)
+    {
+        Registration r;
+        r.id = id;
+        r.firstName = first;
+        r.lastName = last;
+        r.code = QStringLiteral("C%1").arg(id);
+        r.status = status;
+        r.isQueueActive = active;
+        return r;
+    }
+
+    FakePlatform platform;
+    std::unique_ptr<AppState> state;
+    std::shared_ptr<RecordingApi> api;
+    Navigator* navigator = nullptr;
+
+private:
+    KitTimings saved_;
+};
+
+}  // namespace vorn::test

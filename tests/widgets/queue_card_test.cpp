@@ -1,0 +1,64 @@
+// The queue card as a widget: its two handlers, and a poll that brings the same
+// customer changes nothing.
+
+#include "qt_printers.h"
+#include "widgets/button.h"
+#include "widgets/queue_card.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vorn;
+
+namespace {
+
+Registration guest(qint64 id)
+{
+    Registration r;
+    r.id = id;
+    r.firstName = QStringLiteral("Mia");
+    r.lastName = QStringLiteral("Lund");
+    r.code = QStringLiteral("M1");
+    return r;
+}
+
+TEST(QueueCard, ButtonActsAndTheRestOfTheCardTaps)
+{
+    QList<qint64> taps;
+    QList<qint64> actions;
+    QueueCard card(
+        guest(7), 1, [&](const Registration& r) { taps.append(r.id); },
+        [&](const Registration& r) { actions.append(r.id); }, QStringLiteral("Start"));
+    card.resize(600, card.sizeHint().height());
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+
+    QTest::mouseClick(card.actionButton(), Qt::LeftButton);
+    EXPECT_EQ(actions, QList<qint64>{7});
+    EXPECT_TRUE(taps.isEmpty()) << "the button is not a tap on the card";
+
+    QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(60, 30));
+    EXPECT_EQ(taps, QList<qint64>{7});
+    EXPECT_EQ(actions.size(), 1);
+    EXPECT_EQ(card.accessibleName(), QStringLiteral("1. Mia Lund"));
+}
+
+TEST(QueueCard, ChangesOnlyWhenSomethingShownChanged)
+{
+    QueueCard card(guest(7), 2, {}, {}, QStringLiteral("Start"));
+    EXPECT_FALSE(card.setContent(guest(7), 2, QStringLiteral("Start")));
+
+    Registration started = guest(7);
+    started.isQueueActive = true;
+    EXPECT_TRUE(card.setContent(started, 2, QStringLiteral("Done")));
+    EXPECT_EQ(card.actionLabel(), QStringLiteral("Done"));
+    EXPECT_EQ(card.registration(), started);
+
+    EXPECT_TRUE(card.setContent(started, 1, QStringLiteral("Done"))) << "moved up the queue";
+    EXPECT_EQ(card.position(), 1);
+    EXPECT_EQ(card.actionButton()->isEnabled(), true);
+}
+
+}  // namespace
