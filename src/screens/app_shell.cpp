@@ -55,7 +55,7 @@ QWidget* AppShell::makeScreen(ShellRoute route)
     case ShellRoute::start:
         return new StartScreen(state_);
     case ShellRoute::station:
-        return new StationScreen(state_);
+        return new StationScreen(state_, standalone_);
     }
     return nullptr;
 }

@@ -110,9 +110,10 @@ void DisconnectedPanel::setView(const DisconnectedPanelView& view)
 
 // --- StationScreen --------------------------------------------------------------------
 
-StationScreen::StationScreen(AppState& state, QWidget* parent)
+StationScreen::StationScreen(AppState& state, StandaloneStore& standalone, QWidget* parent)
     : QWidget(parent),
       state_(state),
+      standalone_(standalone),
       stateGuard_(&state),
       layout_(new QVBoxLayout(this)),
       renderer_(new RenderScheduler([this] { render(); }, this))
@@ -280,7 +281,7 @@ QWidget* StationScreen::makeStation(std::optional<StationType> type)
 void StationScreen::openSettings()
 {
     if (Navigator* navigator = Navigator::of(this)) {
-        navigator->push(seams::settingsPage(state_));
+        navigator->push(seams::settingsPage(state_, standalone_));
     }
 }
 

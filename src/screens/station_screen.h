@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace vorn {
 
 class AppState;
+class StandaloneStore;
 class Button;
 class NavigationBar;
 class RenderScheduler;
@@ -69,7 +70,7 @@ private:
 class StationScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit StationScreen(AppState& state, QWidget* parent = nullptr);
+    StationScreen(AppState& state, StandaloneStore& standalone, QWidget* parent = nullptr);
     ~StationScreen() override;
 
     void renderNow();
@@ -96,6 +97,7 @@ private:
     QCoro::Task<> fetchImage(QString url, bool logo);
 
     AppState& state_;
+    StandaloneStore& standalone_;
     QPointer<AppState> stateGuard_;
     QVBoxLayout* layout_;
     StationFrame frame_;

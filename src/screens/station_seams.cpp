@@ -1,34 +1,39 @@
 #include "screens/station_seams.h"
 
 #include "screens/placeholder_page.h"
+#include "screens/settings_screen.h"
+#include "widgets/cloud_banner.h"
+#include "widgets/connection_pulse.h"
+#include "widgets/idle_screensaver.h"
+#include "widgets/offline_banner.h"
 
 #include <QObject>
 
 namespace vorn::seams {
 
-QWidget* offlineBanner(AppState&)
+QWidget* offlineBanner(AppState& state)
 {
-    return nullptr;
+    return new OfflineBanner(state);
 }
 
-QWidget* cloudBanner(AppState&)
+QWidget* cloudBanner(AppState& state)
 {
-    return nullptr;
+    return new CloudBanner(state);
 }
 
-QWidget* withIdleScreensaver(AppState&, QWidget* page)
+QWidget* withIdleScreensaver(AppState& state, QWidget* page)
 {
-    return page;
+    return new IdleScreensaver(state, page);
 }
 
-QWidget* withConnectionPulse(AppState&, QWidget* page)
+QWidget* withConnectionPulse(AppState& state, QWidget* page)
 {
-    return page;
+    return new ConnectionPulseBorder(state, page);
 }
 
-QWidget* settingsPage(AppState&)
+QWidget* settingsPage(AppState& state, StandaloneStore& standalone)
 {
-    return new PlaceholderPage(QObject::tr("Settings"), true);
+    return new SettingsScreen(state, standalone);
 }
 
 QWidget* entitlementsPage(AppState&)

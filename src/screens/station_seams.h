@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the station screen, the queue stations and the detail page take pieces
-// that are built elsewhere. Each function stands in for one piece until it
-// exists and is then changed to build it, in one line; callers need no change.
+// that are built elsewhere. A function marked "(null: none yet)" stands in for a
+// piece that does not exist yet and is then changed to build it, in one line;
+// callers need no change.
 
 #include "models/registration.h"
 
@@ -13,20 +14,21 @@ class QWidget;
 namespace vorn {
 
 class AppState;
+class StandaloneStore;
 
 namespace seams {
 
-// Above the station, in this order (null: no banner yet).
-QWidget* offlineBanner(AppState& state);  // → new OfflineBanner(state)
-QWidget* cloudBanner(AppState& state);    // → new CloudBanner(state)
+// Above the station, in this order.
+QWidget* offlineBanner(AppState& state);
+QWidget* cloudBanner(AppState& state);
 
 // The frame's page goes into the idle screensaver, and that into the connection
-// pulse border; each answers the widget to show (the page itself for now).
-QWidget* withIdleScreensaver(AppState& state, QWidget* page);  // → new IdleScreensaver(state, page)
-QWidget* withConnectionPulse(AppState& state, QWidget* page);  // → new ConnectionPulseBorder(state, page)
+// pulse border; each answers the widget to show.
+QWidget* withIdleScreensaver(AppState& state, QWidget* page);
+QWidget* withConnectionPulse(AppState& state, QWidget* page);
 
 // The page the settings gear pushes.
-QWidget* settingsPage(AppState& state);  // → new SettingsScreen(state)
+QWidget* settingsPage(AppState& state, StandaloneStore& standalone);
 
 // The page the overview's "Entitlements" button pushes.
 QWidget* entitlementsPage(AppState& state);  // → new EntitlementsPage(state)

@@ -1,6 +1,7 @@
 #include "services/app_state.h"
 
 #include "platform/preferences.h"
+#include "platform/system_info.h"
 #include "services/api_service.h"
 #include "services/preference_keys.h"
 
@@ -14,6 +15,8 @@ AppState::AppState(PlatformServices services, Timings timings, QObject* parent)
     : QObject(parent),
       platform_(std::move(services)),
       timings_(timings),
+      localStore_(*platform_.preferences, *platform_.clock,
+                  platform_.system->applicationSupportDir() + QStringLiteral("/local_store.json")),
       discovery_(platform_.makeServiceBrowser)
 {
 }

@@ -12,6 +12,7 @@
 #include "platform/platform_services.h"
 #include "services/app_mode.h"
 #include "services/discovery_service.h"
+#include "services/local_store.h"
 #include "services/local_overrides.h"
 #include "services/station_config.h"
 #include "services/timings.h"
@@ -201,6 +202,9 @@ private:
 
     PlatformServices platform_;
     Timings timings_;
+    // The registrations of Local Mode: one store for the whole run, handed to each
+    // local backend.
+    LocalStore localStore_;
 
     bool preferencesLoaded_ = false;
     std::optional<AppMode> appMode_;
@@ -250,6 +254,7 @@ private:
     std::optional<QList<Registration>> allTimeList_;
     std::optional<QDateTime> allTimeLoadedAt_;
     bool allTimeLoading_ = false;
+    bool idleSyncBusy_ = false;
     quint64 lastTicket_ = 0;
     quint64 lastSuccessTicket_ = 0;
 

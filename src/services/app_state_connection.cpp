@@ -4,6 +4,7 @@
 #include "services/api_service.h"
 #include "services/app_state.h"
 #include "services/deadline.h"
+#include "services/local_api_service.h"
 #include "services/preference_keys.h"
 
 #include "platform/clock.h"
@@ -448,7 +449,13 @@ void AppState::clearServer()
 
 QCoro::Task<> AppState::activateLocalMode()
 {
-    // The on-device backend takes the Core's place here once it exists.
+    QPointer alive(this);
+    co_await localStore_.load();
+    // Local Mode may have been left while the store was read.
+    if (!alive || lanSyncEnabled_ || appMode_ == AppMode::standalone) {
+        co_return;
+    }
+    replaceApi(std::make_shared<LocalApiService>(localStore_, clock()));
     connected_ = true;
     eventName_ = tr("Local Mode");
     locationName_.reset();
@@ -457,7 +464,6 @@ QCoro::Task<> AppState::activateLocalMode()
     if (stationType_) {
         startPolling();
     }
-    co_return;
 }
 
 QCoro::Task<> AppState::setAppMode(AppMode mode)

@@ -4,6 +4,7 @@
 #include "services/api_service.h"
 #include "services/app_state.h"
 #include "services/deadline.h"
+#include "services/idle_image_service.h"
 #include "services/preference_keys.h"
 
 #include "platform/clock.h"
@@ -340,8 +341,30 @@ QCoro::Task<> AppState::loadConfig()
 
 QCoro::Task<> AppState::syncIdleImages()
 {
-    // The idle slideshow's picture sync hooks in here.
-    co_return;
+    // Two syncs over one folder would fetch the same pictures twice and race on the
+    // manifest; the next configuration poll catches up with anything skipped here.
+    if (!serverUrl_ || idleSyncBusy_) {
+        co_return;
+    }
+    idleSyncBusy_ = true;
+    QPointer alive(this);
+    const std::optional<QString> token = api_ ? api_->token() : std::nullopt;
+    QStringList paths;
+    bool synced = false;
+    try {
+        paths = co_await IdleImageService::sync(*platform_.system, timings_, *serverUrl_, token);
+        synced = true;
+    } catch (...) {
+        // A failing disk keeps the pictures already shown.
+    }
+    if (!alive) {
+        co_return;
+    }
+    idleSyncBusy_ = false;
+    if (synced && paths != idleImages_) {
+        idleImages_ = std::move(paths);
+        notify();
+    }
 }
 
 QCoro::Task<> AppState::refreshCloudStatus(bool force)

@@ -201,7 +201,7 @@ void IdleSlideshow::render(Layer& layer) const
     layer.rendered.setDevicePixelRatio(ratio);
     layer.rendered.fill(Qt::black);
     QPainter painter(&layer.rendered);
-    const QRectF area(QPointF(), QSizeF(size()));
+    const QRectF area(QPointF(0, 0), QSizeF(size()));
     if (layer.picture.isNull()) {
         paintIdleCard(painter, area, layer.slide.card);
     } else {

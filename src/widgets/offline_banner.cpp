@@ -38,7 +38,7 @@ OfflineBanner::OfflineBanner(AppState& state, QWidget* parent) : StateBanner(sta
     relaunch_->setSize(Button::Size::small);
     relaunch_->setTint(Qt::white);
     layout->addWidget(relaunch_);
-    connect(relaunch_, &QAbstractButton::clicked, this, [this] { state().relaunchCore(); });
+    connect(relaunch_, &QAbstractButton::clicked, this, [this] { this->state().relaunchCore(); });
     refresh();
 }
 

@@ -21,6 +21,7 @@
 #include "services/app_state.h"
 #include "services/network_util.h"
 #include "stations/camera_station.h"
+#include "widgets/action_button.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
 #include "widgets/kit_timings.h"

@@ -171,8 +171,11 @@ TEST(StandaloneScreenModel, FormShowsTurnedOnFieldsAndAnyThatHoldSomething)
 
 TEST(StandaloneScreenModel, FormSavesTrimmedTextsAndRequiresAName)
 {
-    EXPECT_FALSE(walkInGuest({.name = "   \t "}).has_value());
-    EXPECT_FALSE(walkInGuest({.name = "", .email = "mary@example.com"}).has_value());
+    EXPECT_FALSE(walkInGuest({.name = "   \t ", .email = "", .phone = "", .groupSize = 1, .notes = ""})
+                     .has_value());
+    EXPECT_FALSE(
+        walkInGuest({.name = "", .email = "mary@example.com", .phone = "", .groupSize = 1, .notes = ""})
+            .has_value());
 
     const auto g = walkInGuest(
         {.name = "  Mary Smith ", .email = " ", .phone = " 555 ", .groupSize = 3, .notes = ""});

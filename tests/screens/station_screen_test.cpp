@@ -4,13 +4,17 @@
 
 #include "fake_core.h"
 #include "qt_printers.h"
-#include "screens/placeholder_page.h"
 #include "screens/placeholder_screen.h"
+#include "screens/settings_screen.h"
 #include "screens/station_screen.h"
 #include "station_fixture.h"
 #include "stations/camera_station.h"
 #include "stations/santa_station.h"
 #include "widgets/button.h"
+#include "widgets/cloud_banner.h"
+#include "widgets/connection_pulse.h"
+#include "widgets/idle_screensaver.h"
+#include "widgets/offline_banner.h"
 #include "widgets/icon_button.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/spinner.h"
@@ -106,7 +110,7 @@ TEST_F(StationScreenTest, DisconnectedPanelOffersWhatCanBeDone)
 TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 {
     shape().connected(false).errorText(QStringLiteral("Connection lost")).watchdogReachable(true);
-    auto* screen = open(new StationScreen(*state));
+    auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_NE(screen->disconnectedPanel(), nullptr);
     EXPECT_FALSE(screen->disconnectedPanel()->isHidden());
@@ -127,7 +131,7 @@ TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
 {
     shape().connected(false).watchdogReachable(true).relaunching(true);
-    auto* screen = open(new StationScreen(*state));
+    auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_FALSE(screen->disconnectedPanel()->spinner()->isHidden());
     EXPECT_TRUE(screen->disconnectedPanel()->relaunchButton()->isHidden());
@@ -136,7 +140,7 @@ TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
 TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGear)
 {
     shape().station(StationType::kiosk);
-    auto* screen = open(new StationScreen(*state));
+    auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_EQ(screen->navigationBar(), nullptr);
     EXPECT_TRUE(screen->findChildren<IconButton*>().isEmpty());
@@ -145,9 +149,32 @@ TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGear)
     EXPECT_EQ(kiosk->text(), QStringLiteral("Self Check-In"));
 }
 
+TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
+{
+    auto* screen = open(new StationScreen(*state, standalone));
+    screen->renderNow();
+    auto* pulse = screen->findChild<ConnectionPulseBorder*>();
+    ASSERT_NE(pulse, nullptr);
+    auto* idle = qobject_cast<IdleScreensaver*>(pulse->child());
+    ASSERT_NE(idle, nullptr) << "the pulse border wraps the idle screensaver";
+    EXPECT_TRUE(idle->isAncestorOf(screen->station()));
+    auto* offline = idle->findChild<OfflineBanner*>();
+    auto* cloud = idle->findChild<CloudBanner*>();
+    ASSERT_NE(offline, nullptr);
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_LT(offline->mapTo(screen, QPoint()).y(), screen->station()->mapTo(screen, QPoint()).y());
+
+    shape().station(StationType::kiosk);
+    shape().notify();
+    screen->renderNow();
+    EXPECT_EQ(screen->findChild<ConnectionPulseBorder*>(), nullptr) << "the kiosk stands alone";
+    EXPECT_EQ(screen->findChild<IdleScreensaver*>(), nullptr);
+    EXPECT_EQ(screen->findChild<OfflineBanner*>(), nullptr);
+}
+
 TEST_F(StationScreenTest, GearPushesSettingsAndStationFollowsTheType)
 {
-    auto* screen = open(new StationScreen(*state));
+    auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_NE(qobject_cast<CameraStation*>(screen->station()), nullptr);
     EXPECT_EQ(screen->navigationBar()->title(), QStringLiteral("Camera Station"));
@@ -157,9 +184,9 @@ TEST_F(StationScreenTest, GearPushesSettingsAndStationFollowsTheType)
     EXPECT_EQ(gear->accessibleName(), QStringLiteral("Settings"));
     QTest::mouseClick(gear, Qt::LeftButton);
     settle();
-    auto* settings = topPage<PlaceholderPage>();
+    auto* settings = topPage<SettingsScreen>();
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->navigationBar()->title(), QStringLiteral("Settings"));
+    EXPECT_EQ(settings->bar()->title(), QStringLiteral("Settings"));
     EXPECT_TRUE(state->isPolling()) << "polling goes on under pushed pages";
     navigator->pop();
     settle();
@@ -175,7 +202,7 @@ TEST_F(StationScreenTest, GearPushesSettingsAndStationFollowsTheType)
 
 TEST_F(StationScreenTest, PollsWhileShownAndStopsWhenItGoes)
 {
-    auto* screen = new StationScreen(*state);
+    auto* screen = new StationScreen(*state, standalone);
     EXPECT_FALSE(state->isPolling()) << "not before it is shown";
     open(screen);
     EXPECT_TRUE(state->isPolling());
@@ -193,7 +220,7 @@ TEST_F(StationScreenTest, ThemePicturesComeWithoutTheToken)
     core.answer("GET", "/api/theme/background",
                 FakeAnswer::text(png({400, 300}), 200, "image/png"));
     shape().serverUrl(core.baseUrl()).theme(themeWith(true, true));
-    auto* screen = open(new StationScreen(*state));
+    auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -216,7 +243,7 @@ TEST_F(StationScreenTest, ALogoThatFailsLeavesTheLabelAlone)
     core.answer("GET", "/api/theme/logo", FakeAnswer::empty(404));
     core.answer("GET", "/api/theme/background", FakeAnswer::text("not a picture", 200));
     shape().serverUrl(core.baseUrl()).theme(themeWith(true, true));
-    auto* screen = open(new StationScreen(*state));
+    auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

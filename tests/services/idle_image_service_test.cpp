@@ -94,7 +94,7 @@ TEST_F(IdleImageSyncTest, DownloadsInListOrderWithTokenAndReturnsSortedPaths)
     for (const RecordedRequest& r : core.requests()) {
         asked.append(r.path);
         EXPECT_EQ(r.method, "GET");
-        EXPECT_EQ(r.header("X-Device-Token"), "tok") << r.path;
+        EXPECT_EQ(r.header("X-Device-Token"), "tok") << r.path.toStdString();
     }
     EXPECT_EQ(asked, QStringList({"/api/idle/images", "/api/idle/images/c.jpg",
                                   "/api/idle/images/a.jpg", "/api/idle/images/b.jpg"}));
@@ -113,7 +113,7 @@ TEST_F(IdleImageSyncTest, NoTokenNoHeader)
 
     ASSERT_EQ(core.requests().size(), 2);
     for (const RecordedRequest& r : core.requests()) {
-        EXPECT_FALSE(r.hasHeader("X-Device-Token")) << r.path;
+        EXPECT_FALSE(r.hasHeader("X-Device-Token")) << r.path.toStdString();
     }
 }
 

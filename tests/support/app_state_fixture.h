@@ -29,10 +29,6 @@ public:
     AppStateFixture& themeCatalog(QList<ServerTheme> c) { s_.themeCatalog_ = std::move(c); return *this; }
     AppStateFixture& config(StationConfig c) { s_.config_ = std::move(c); return *this; }
     AppStateFixture& overrides(LocalOverrides o) { s_.overrides_ = std::move(o); return *this; }
-    AppStateFixture& relaunching(bool v) { s_.relaunching_ = v; return *this; }
-    AppStateFixture& relaunchError(std::optional<QString> t) { s_.relaunchError_ = std::move(t); return *this; }
-    AppStateFixture& watchdogReachable(bool v) { s_.watchdogReachable_ = v; return *this; }
-    AppStateFixture& cloudStatus(std::optional<CloudStatus> c) { s_.cloudStatus_ = std::move(c); return *this; }
     AppStateFixture& schedule(std::optional<ScheduleData> d) { s_.schedule_ = std::move(d); return *this; }
     AppStateFixture& queue(QList<Registration> q) { s_.queue_ = std::move(q); return *this; }
     AppStateFixture& idleImages(QStringList paths) { s_.idleImages_ = std::move(paths); return *this; }

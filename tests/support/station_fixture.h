@@ -8,6 +8,7 @@
 #include "fake_platform.h"
 #include "recording_api.h"
 #include "services/app_state.h"
+#include "services/standalone_store.h"
 #include "widgets/kit_timings.h"
 #include "widgets/navigator.h"
 
@@ -90,6 +91,7 @@ protected:
     }
 
     FakePlatform platform;
+    StandaloneStore standalone{platform.preferences, platform.clock};
     std::unique_ptr<AppState> state;
     std::shared_ptr<RecordingApi> api;
     Navigator* navigator = nullptr;

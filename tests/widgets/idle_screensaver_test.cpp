@@ -155,7 +155,7 @@ protected:
             }
         });
         poll.start(1);
-        QTest::qWaitFor([&] { return seen.size() >= count; }, 3000);
+        (void)QTest::qWaitFor([&] { return seen.size() >= count; }, 3000);
         return seen;
     }
 

@@ -37,7 +37,12 @@ CloudStatus cloud(CloudState state, const QString& message = {})
 
 TEST(OfflineBannerView, SaysWhyAndOffersWhatCanBeDone)
 {
-    const ConnectionFacts lost{.serverSet = true, .stationSet = true};
+    const ConnectionFacts lost = [] {
+        ConnectionFacts f;
+        f.serverSet = true;
+        f.stationSet = true;
+        return f;
+    }();
     struct Case {
         const char* name;
         ConnectionFacts facts;

@@ -88,7 +88,8 @@ QList<Registration> busyDay()
             if (round > 1 && QByteArray(stage) == "cancelled") {
                 continue;
             }
-            day.append(guest(++id, "Ada", QByteArray::number(id).constData(), stage));
+            ++id;
+            day.append(guest(id, "Ada", QByteArray::number(id).constData(), stage));
         }
     }
     day.append(guest(++id, "Benedikt", "Aurelius-Kowalczyk", "complete"));
@@ -120,7 +121,7 @@ void connectedStation(Fixture& f, StationType type, bool busy, const char* statu
 QWidget* framedStation(Fixture& f, StationType type, bool busy, const char* status = "checked_in")
 {
     connectedStation(f, type, busy, status);
-    return new Navigator(new StationScreen(*f.state));
+    return new Navigator(new StationScreen(*f.state, *f.standalone));
 }
 
 void station(const char* name, StationType type, const char* status)
@@ -150,7 +151,7 @@ VORN_GALLERY({.screen = "station-frame",
               .state = "connected",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::camera, true);
-                  return new Navigator(new StationScreen(*f.state));
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
 VORN_GALLERY({.screen = "station-frame",
@@ -158,7 +159,7 @@ VORN_GALLERY({.screen = "station-frame",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::preview, true, "previewing");
                   f.shape().connected(false).errorText(QStringLiteral("Connection lost"));
-                  return new Navigator(new StationScreen(*f.state));
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
 VORN_GALLERY({.screen = "station-frame",
@@ -169,7 +170,7 @@ VORN_GALLERY({.screen = "station-frame",
                       .connected(false)
                       .errorText(QStringLiteral("Cannot reach server"))
                       .watchdogReachable(true);
-                  return new Navigator(new StationScreen(*f.state));
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
 VORN_GALLERY({.screen = "station-frame",
@@ -181,7 +182,7 @@ VORN_GALLERY({.screen = "station-frame",
                       .errorText(QStringLiteral("Cannot reach server"))
                       .watchdogReachable(true)
                       .relaunching(true);
-                  return new Navigator(new StationScreen(*f.state));
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
               },
               .settle = std::chrono::milliseconds(200)});
 
@@ -189,7 +190,7 @@ VORN_GALLERY({.screen = "station-frame",
               .state = "kiosk",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::kiosk, false);
-                  return new Navigator(new StationScreen(*f.state));
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
 VORN_GALLERY({.screen = "station-frame",
@@ -197,7 +198,7 @@ VORN_GALLERY({.screen = "station-frame",
               .size = {700, 800},
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::camera, true);
-                  return new Navigator(new StationScreen(*f.state));
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
 VORN_GALLERY({.screen = "customer-detail",
