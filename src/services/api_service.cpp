@@ -599,8 +599,14 @@ QCoro::Task<std::optional<Registration>> ApiService::createWalkIn(Json body)
 
 QCoro::Task<bool> ApiService::checkInBooking(FoundBooking booking, bool andStart)
 {
-    const bool done = booking.action == u"return_to_queue" ? co_await restore(booking.id)
-                                                           : co_await checkin(booking.id);
+    // Not as a conditional expression: g++ 12 destroys what a co_await inside one
+    // leaves behind twice.
+    bool done = false;
+    if (booking.action == u"return_to_queue") {
+        done = co_await restore(booking.id);
+    } else {
+        done = co_await checkin(booking.id);
+    }
     if (!done) {
         co_return false;
     }

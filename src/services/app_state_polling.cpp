@@ -81,8 +81,12 @@ QCoro::Task<> AppState::loadData()
         }
         auto registrationsTask = requests.start([&] { return api->getRegistrations(date); });
         auto overviewTask = requests.start([&] { return api->getOverview(); });
-        QList<Registration> queue =
-            queueTask ? co_await std::move(*queueTask) : QList<Registration>{};
+        // Not as a conditional expression: g++ 12 frees the result of a co_await
+        // inside one twice.
+        QList<Registration> queue;
+        if (queueTask) {
+            queue = co_await std::move(*queueTask);
+        }
         QList<Registration> registrations = co_await std::move(registrationsTask);
         OverviewStats overview = co_await std::move(overviewTask);
         if (!alive) {

@@ -147,10 +147,12 @@ QCoro::Task<> download(QString url, QString path, std::optional<QString> token, 
     } catch (const TransportError&) {
         co_return;  // asked for again at the next sync while no file of that name exists
     }
-    if (response.status == 200) {
-        const QByteArray bytes = response.body;
-        co_await runInBackground<bool>([path, bytes] { return writePicture(path, bytes); });
+    if (response.status != 200) {
+        co_return;
     }
+    std::function<bool()> write = [path, bytes = response.body] { return writePicture(path, bytes); };
+    QFuture<bool> written = runInBackground<bool>(std::move(write));
+    co_await written;
 }
 
 QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,

@@ -156,8 +156,9 @@ QCoro::Task<> IdleSlideshow::load(quint64 request, int key, IdleSlide slide)
     QPointer<IdleSlideshow> self(this);
     const QString path = *slide.picture;
     const QSize cover = size() * devicePixelRatioF();
-    QImage picture =
-        co_await runInBackground<QImage>([path, cover] { return decodeCovering(path, cover); });
+    std::function<QImage()> decode = [path, cover] { return decodeCovering(path, cover); };
+    QFuture<QImage> decoded = runInBackground<QImage>(std::move(decode));
+    QImage picture = co_await decoded;
     if (!self || request != request_) {
         co_return;
     }

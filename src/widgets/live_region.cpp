@@ -5,6 +5,16 @@
 
 namespace vorn {
 
+namespace {
+
+AnnouncementObserver& observer()
+{
+    static AnnouncementObserver current;
+    return current;
+}
+
+}  // namespace
+
 void announce(QWidget* widget, const QString& text)
 {
     if (widget->accessibleName() == text) {
@@ -14,6 +24,14 @@ void announce(QWidget* widget, const QString& text)
     widget->setAccessibleName(text);
     QAccessibleEvent alert(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    if (observer()) {
+        observer()(widget, text);
+    }
+}
+
+void observeAnnouncements(AnnouncementObserver next)
+{
+    observer() = std::move(next);
 }
 
 }  // namespace vorn

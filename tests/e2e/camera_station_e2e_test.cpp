@@ -83,6 +83,9 @@ protected:
         ASSERT_TRUE(server->start());
     }
 
+    // The simulator's request log, oldest first.
+    Json simLog() const { return fetchJson(server->watchdogUrl() + "/sim/log").at("entries"); }
+
     template <typename T>
     T* shown(AppRoot& root) const
     {
@@ -132,9 +135,7 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     ASSERT_TRUE(state.needsPairing()) << "the Core wants this device paired";
 
     ASSERT_TRUE(runTask(state.pair(pairingCode, QStringLiteral("Camera"))));
-    const qint64 pairedAt = fetchJson(server->watchdogUrl() + "/sim/log")
-                                .back()["seq"]
-                                .get<qint64>();
+    const qint64 pairedAt = fetchJson(server->watchdogUrl() + "/sim/log").at("last").get<qint64>();
     ASSERT_TRUE(state.connected());
     ASSERT_FALSE(state.needsPairing());
 
@@ -195,7 +196,7 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             int pictures = 0;
-            for (const Json& entry : fetchJson(server->watchdogUrl() + "/sim/log")) {
+            for (const Json& entry : simLog()) {
                 const std::string path = entry["path"].get<std::string>();
                 pictures += path == "/api/theme/logo" || path == "/api/theme/background";
             }
@@ -203,7 +204,7 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
         },
         5000));
     int checked = 0;
-    for (const Json& entry : fetchJson(server->watchdogUrl() + "/sim/log")) {
+    for (const Json& entry : simLog()) {
         if (entry["seq"].get<qint64>() <= pairedAt || entry["listener"] != "core") {
             continue;
         }

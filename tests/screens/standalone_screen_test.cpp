@@ -114,6 +114,7 @@ TEST_F(StandaloneScreenTest, ClearAllOnlyInAResolvedLaneWithGuestsAndOnlyWhenCon
     add(QStringLiteral("Priya"), 1);
     openScreen();
     const auto shown = [this] {
+        screen->flush();
         QList<bool> out;
         for (LaneColumn* l : screen->lanes()) {
             out.append(l->header()->clearAll()->isVisible());

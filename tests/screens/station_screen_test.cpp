@@ -109,6 +109,7 @@ TEST_F(StationScreenTest, DisconnectedPanelOffersWhatCanBeDone)
 
 TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 {
+    api->unreachable = true;
     shape().connected(false).errorText(QStringLiteral("Connection lost")).watchdogReachable(true);
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
@@ -117,8 +118,14 @@ TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
     EXPECT_TRUE(screen->station()->isHidden());
     EXPECT_FALSE(screen->offlineIcon()->isHidden());
     EXPECT_EQ(screen->disconnectedPanel()->message()->text(), QStringLiteral("Connection lost"));
+    EXPECT_TRUE(screen->disconnectedPanel()->relaunchButton()->isHidden())
+        << "no watchdog answered the failed poll";
+    shape().watchdogReachable(true);
+    shape().notify();
+    screen->renderNow();
     EXPECT_FALSE(screen->disconnectedPanel()->relaunchButton()->isHidden());
 
+    api->unreachable = false;
     const int polls = api->polls;
     QTest::mouseClick(screen->disconnectedPanel()->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return api->polls > polls; }, 2000));
@@ -151,6 +158,9 @@ TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGear)
 
 TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
 {
+    // Lost the Core with customers still shown: the banner says so above them.
+    api->unreachable = true;
+    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     auto* pulse = screen->findChild<ConnectionPulseBorder*>();
@@ -162,11 +172,14 @@ TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
     auto* cloud = idle->findChild<CloudBanner*>();
     ASSERT_NE(offline, nullptr);
     ASSERT_NE(cloud, nullptr);
+    ASSERT_TRUE(offline->isVisible());
     EXPECT_LT(offline->mapTo(screen, QPoint()).y(), screen->station()->mapTo(screen, QPoint()).y());
+    EXPECT_TRUE(pulse->isPulsing());
 
     shape().station(StationType::kiosk);
     shape().notify();
     screen->renderNow();
+    settle();
     EXPECT_EQ(screen->findChild<ConnectionPulseBorder*>(), nullptr) << "the kiosk stands alone";
     EXPECT_EQ(screen->findChild<IdleScreensaver*>(), nullptr);
     EXPECT_EQ(screen->findChild<OfflineBanner*>(), nullptr);

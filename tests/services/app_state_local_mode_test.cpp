@@ -64,14 +64,18 @@ TEST_F(LocalModeTest, ConfigurationKeepsTheCachedThemeAndSyncsPicturesWithoutATo
                       FakeAnswer::json(Json{{"images", Json::array({picture("a.jpg")})}}));
     venue.core.answer("GET", "/api/idle/images/a.jpg", FakeAnswer::text("AAA", 200, "image/png"));
     const qsizetype themeRequests = venue.core.requestCount("GET", "/api/config/theme");
+    const qsizetype earlier = venue.core.requests().size();
 
     QCoro::waitFor(s.loadConfig());
     ASSERT_TRUE(waitUntil([&] { return s.idleImages().size() == 1; }));
     EXPECT_TRUE(s.idleImages()[0].endsWith("/idle_images/a.jpg"));
     EXPECT_EQ(venue.core.requestCount("GET", "/api/config/theme"), themeRequests);
     EXPECT_EQ(s.theme()->id, "frost");
-    for (const RecordedRequest& r : venue.core.requests("GET", "/api/idle/images")) {
-        EXPECT_FALSE(r.hasHeader("X-Device-Token"));
+    const QList<RecordedRequest> sent = venue.core.requests().mid(earlier);
+    ASSERT_FALSE(sent.isEmpty());
+    for (const RecordedRequest& r : sent) {
+        EXPECT_TRUE(r.path.startsWith(u"/api/idle/images")) << r.path.toStdString();
+        EXPECT_FALSE(r.hasHeader("X-Device-Token")) << r.path.toStdString();
     }
 }
 

@@ -41,7 +41,7 @@ protected:
     {
         QStringList out;
         for (auto* label : root->findChildren<ThemedLabel*>()) {
-            if (!label->isHidden()) {
+            if (label->isVisibleTo(root)) {
                 out.append(label->text());
             }
         }

@@ -1,5 +1,7 @@
 #include "recording_api.h"
 
+#include "services/network_util.h"
+
 namespace vorn::test {
 
 // Nothing listens on the discard port: a request the test did not foresee fails
@@ -7,6 +9,13 @@ namespace vorn::test {
 RecordingApi::RecordingApi(const Clock& clock)
     : ApiService(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("test-token"), clock)
 {
+}
+
+void RecordingApi::failIfUnreachable() const
+{
+    if (unreachable) {
+        throw TransportError("the Core cannot be reached");
+    }
 }
 
 QCoro::Task<Json> RecordingApi::getStatus()
@@ -17,16 +26,19 @@ QCoro::Task<Json> RecordingApi::getStatus()
 QCoro::Task<QList<Registration>> RecordingApi::getQueue(QString)
 {
     ++polls;
+    failIfUnreachable();
     co_return QList<Registration>(queue);
 }
 
 QCoro::Task<QList<Registration>> RecordingApi::getRegistrations(std::optional<QString>)
 {
+    failIfUnreachable();
     co_return QList<Registration>(registrations);
 }
 
 QCoro::Task<OverviewStats> RecordingApi::getOverview()
 {
+    failIfUnreachable();
     co_return OverviewStats(overview);
 }
 

@@ -21,6 +21,8 @@ public:
     };
     QList<Call> calls;
     int polls = 0;  // how many times the queue was asked for
+    // The poll's reads fail as they do when the Core cannot be reached.
+    bool unreachable = false;
 
     QList<Registration> queue;
     QList<Registration> registrations;
@@ -34,6 +36,9 @@ public:
     QCoro::Task<bool> advance(qint64 id) override;
     QCoro::Task<bool> retake(qint64 id) override;
     QCoro::Task<bool> returnToQueue(qint64 id) override;
+
+private:
+    void failIfUnreachable() const;
 };
 
 }  // namespace vorn::test

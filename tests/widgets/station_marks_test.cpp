@@ -210,7 +210,7 @@ TEST(PackageSwatch, OutlineFallsBackToFaintGrey)
     EXPECT_EQ(both->border, QColor(0x44, 0x55, 0x66));
     EXPECT_EQ(both->borderWidth, 2);
 
-    const auto fillOnly = swatchLookFor(marker("vip", "#112233", "bad"));
+    const auto fillOnly = swatchLookFor(marker("vip", "#112233", "nope"));
     ASSERT_TRUE(fillOnly);
     EXPECT_EQ(fillOnly->borderWidth, 1);
     EXPECT_EQ(fillOnly->border.rgb(), QColor(128, 128, 128).rgb());

@@ -8,6 +8,7 @@
 #include "widgets/connection_pulse.h"
 #include "widgets/edge_glow_painter.h"
 #include "widgets/kiosk_cloud_notice.h"
+#include "widgets/live_region.h"
 #include "widgets/offline_banner.h"
 #include "widgets/radar_rings_painter.h"
 #include "widgets/spinner.h"
@@ -109,25 +110,13 @@ class Announcements {
 public:
     Announcements()
     {
-        current_ = this;
-        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            if (event->type() == QAccessible::Alert && current_) {
-                if (auto* widget = qobject_cast<QWidget*>(event->object())) {
-                    current_->alerts.append({widget, widget->accessibleName()});
-                }
-            }
+        observeAnnouncements([this](QWidget* widget, const QString& text) {
+            alerts.append({widget, text});
         });
     }
-    ~Announcements()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        current_ = nullptr;
-    }
+    ~Announcements() { observeAnnouncements({}); }
 
     QList<std::pair<QWidget*, QString>> alerts;
-
-private:
-    static inline Announcements* current_ = nullptr;
 };
 
 class BannersTest : public ::testing::Test {
