@@ -17,6 +17,8 @@
 #include "screens/app_root.h"
 #include "screens/app_shell.h"
 #include "screens/mode_select_screen.h"
+#include "screens/mode_card.h"
+#include "screens/start_screen.h"
 #include "screens/station_screen.h"
 #include "services/app_state.h"
 #include "services/network_util.h"
@@ -28,6 +30,7 @@
 #include "widgets/navigator.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/queue_card.h"
+#include "widgets/text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,16 @@ Json fetchJson(const QString& url)
     runTask(finishWithin(reply.get(), 10s));
     EXPECT_EQ(answerStatus(*reply), 200) << url.toStdString();
     return json::parse(reply->readAll());
+}
+
+Button* visibleButton(QWidget* screen, const QString& text)
+{
+    for (Button* b : screen->findChildren<Button*>()) {
+        if (b->text() == text && b->isVisibleTo(screen)) {
+            return b;
+        }
+    }
+    return nullptr;
 }
 
 class CameraStationEndToEnd : public ::testing::Test {
@@ -128,20 +141,36 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     QTest::mouseClick(shown<ModeSelectScreen>(root)->coordinatedCard(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.appMode() == AppMode::coordinated; }, 2000));
 
-    // The address typed by hand. The start screen is built on another branch, so
-    // its "Connect" is stood in for by the operation it calls.
-    runTask(state.setServerUrl(server->coreUrl()));
+    // The start screen: the simulator's address typed by hand.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<StartScreen>(root) != nullptr; }, 3000));
+    StartScreen* start = shown<StartScreen>(root);
+    Button* manual = visibleButton(start, QStringLiteral("Enter the address manually"));
+    ASSERT_NE(manual, nullptr);
+    QTest::mouseClick(manual, Qt::LeftButton);
+    const QString typed = server->coreUrl().mid(QStringLiteral("http://").size());
+    QTest::keyClicks(start->addressField(), typed);
+    QTest::keyClick(start->addressField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.needsPairing(); }, 5000))
+        << "the Core wants this device paired";
     EXPECT_EQ(preferences.text(QStringLiteral("server_url")), server->coreUrl());
-    ASSERT_TRUE(state.needsPairing()) << "the Core wants this device paired";
 
-    ASSERT_TRUE(runTask(state.pair(pairingCode, QStringLiteral("Camera"))));
+    // The printed code, typed as people do, sends itself at the eighth digit.
+    ASSERT_TRUE(QTest::qWaitFor([&] { start->flush(); return start->phase() == StartPhase::pairing; },
+                                3000));
+    start->deviceNameField()->clear();
+    QTest::keyClicks(start->deviceNameField(), QStringLiteral("Camera"));
+    QTest::keyClicks(start->codeField(), pairingCode.left(4) + u'-' + pairingCode.mid(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.connected() && !state.needsPairing(); }, 5000));
     const qint64 pairedAt = fetchJson(server->watchdogUrl() + "/sim/log").at("last").get<qint64>();
-    ASSERT_TRUE(state.connected());
-    ASSERT_FALSE(state.needsPairing());
 
-    // "What is this station?" Camera Station (again the start screen's choice).
-    state.setStationType(StationType::camera);
+    // "What is this station?" Camera Station.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        start->flush();
+        return start->phase() == StartPhase::pickStation;
+    }, 3000));
+    QTest::mouseClick(start->stationRow(StationType::camera), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown<StationScreen>(root) != nullptr; }, 3000));
+    EXPECT_EQ(state.stationType(), StationType::camera);
     auto* frame = shown<StationScreen>(root);
 
     // The seeded camera queue shows, as the Core lists it.
