@@ -23,8 +23,10 @@ ScrollView::ScrollView(QWidget* content, QWidget* parent) : QScrollArea(parent)
 
 void ScrollView::setContent(QWidget* content)
 {
-    content->setAutoFillBackground(false);
+    // setWidget turns the content's background filling on, hiding what the
+    // screen paints behind it.
     setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 void ScrollView::restyle()
