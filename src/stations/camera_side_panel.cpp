@@ -234,6 +234,9 @@ void CameraSidePanel::recolour()
 void CameraSidePanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // The theme's background picture runs behind the station; the small print of
+    // the panel needs a calm ground of its own to stay readable over it.
+    p.fillRect(rect(), kit::withOpacity(AppPalette::current().panel, 0.92));
     p.setPen(QPen(AppPalette::current().separator, 1));
     p.drawLine(0, 0, 0, height());
 }
