@@ -54,7 +54,11 @@ StandaloneScreen::StandaloneScreen(AppState& state, StandaloneStore& store, QWid
     layout->addWidget(bar_);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(kMargin, 10, kMargin, kMargin);
-    footer->addWidget(add_, 0, Qt::AlignHCenter);
+    // Full width up to its maximum, centred: an aligned widget would keep its
+    // size hint instead.
+    footer->addStretch(1);
+    footer->addWidget(add_, 1000);
+    footer->addStretch(1);
     layout->addLayout(footer);
     arrange(standaloneLayoutFor(width()));
 

@@ -325,7 +325,8 @@ QWidget* StartScreen::buildPairing()
                            InputKind::number,
                            QStringLiteral("lineedit-password-character: 8226;"));
     code_->setEchoMode(QLineEdit::Password);
-    code_->setMaxLength(8);
+    // Room for a pasted "1234-5678" or "1234 5678"; the edit keeps the digits.
+    code_->setMaxLength(32);
     code_->setAlignment(Qt::AlignCenter);
     QFont codeFont = fonts::sized(30, QFont::DemiBold);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 10);
@@ -520,7 +521,7 @@ void StartScreen::setGlowColor(const QColor& color)
     glowShift_->setDuration(kGlowColorMs);
     connect(glowShift_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         glowColor_ = v.value<QColor>();
-        update(QRect(0, 0, width(), height() / 2));
+        update();  // the glow reaches well below the middle
     });
     connect(glowShift_, &QVariantAnimation::finished, this, [this] {
         glowShift_->deleteLater();
@@ -536,17 +537,33 @@ void StartScreen::setManualOpen(bool open)
     }
     manualOpen_ = open;
     manualToggle_->setText(open ? tr("Hide manual entry") : tr("Enter the address manually"));
+    // A second toggle during a fade turns it round from where it stands; the
+    // first fade must not touch the effect that replaces its own.
+    double from = open ? 0.0 : 1.0;
+    if (manualFade_) {
+        if (auto* running = qobject_cast<QGraphicsOpacityEffect*>(manualPanel_->graphicsEffect())) {
+            from = running->opacity();
+        }
+        manualFade_->stop();
+        manualFade_->deleteLater();
+    }
     auto* effect = new QGraphicsOpacityEffect(manualPanel_);
-    effect->setOpacity(open ? 0.0 : 1.0);
+    effect->setOpacity(from);
     manualPanel_->setGraphicsEffect(effect);
     if (open) {
         manualPanel_->show();
         address_->setFocus(Qt::OtherFocusReason);
     }
     QPointer panel(manualPanel_);
-    animateValue(
-        manualPanel_, open ? 0.0 : 1.0, open ? 1.0 : 0.0, state_.timings().manualEntryFade,
-        QEasingCurve::InOutQuad, [effect](double v) { effect->setOpacity(v); },
+    QPointer<QGraphicsOpacityEffect> fading(effect);
+    manualFade_ = animateValue(
+        manualPanel_, from, open ? 1.0 : 0.0, state_.timings().manualEntryFade,
+        QEasingCurve::InOutQuad,
+        [fading](double v) {
+            if (fading) {
+                fading->setOpacity(v);
+            }
+        },
         [this, panel, open] {
             if (!panel) {
                 return;

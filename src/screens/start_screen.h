@@ -5,6 +5,7 @@
 #include "widgets/keyed_list.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -94,6 +95,7 @@ private:
     QVariantAnimation* ripple_;
     QVariantAnimation* glow_;
     QVariantAnimation* glowShift_ = nullptr;
+    QPointer<QVariantAnimation> manualFade_;
     double glowIntensity_ = 0;
     QColor glowColor_;   // the radial glow, shifting to the phase colour
     QColor edgeColor_;   // the edge glow, the phase colour

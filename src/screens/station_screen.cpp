@@ -124,10 +124,26 @@ StationScreen::StationScreen(AppState& state, StandaloneStore& standalone, QWidg
     render();
 }
 
+namespace {
+
+// How many station screens keep this state's polling running. The shell shows a
+// new screen before the old one is deleted, so a station screen that comes back
+// quickly may start polling before its predecessor goes; only the last one to go
+// may stop it.
+int countPollingScreens(AppState& state, int change)
+{
+    static const char* const key = "vornPollingScreens";
+    const int count = state.property(key).toInt() + change;
+    state.setProperty(key, count);
+    return count;
+}
+
+}  // namespace
+
 StationScreen::~StationScreen()
 {
     // Leaving the station screen ends the polling it started.
-    if (pollingStarted_ && stateGuard_) {
+    if (pollingStarted_ && stateGuard_ && countPollingScreens(*stateGuard_, -1) == 0) {
         stateGuard_->stopPolling();
     }
 }
@@ -138,6 +154,7 @@ void StationScreen::showEvent(QShowEvent* event)
     // polling goes on beneath them.
     if (!pollingStarted_) {
         pollingStarted_ = true;
+        countPollingScreens(state_, +1);
         state_.startPolling();
     }
     QWidget::showEvent(event);

@@ -10,6 +10,8 @@
 #include "widgets/text_field.h"
 #include "widgets/themed_label.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,9 +48,9 @@ protected:
         state.reset();
     }
 
-    StartScreen& open(std::function<void(AppStateFixture&)> shape = {})
+    StartScreen& open(std::function<void(AppStateFixture&)> shape = {}, Timings timings = quick())
     {
-        state = std::make_unique<AppState>(platform.services(), quick());
+        state = std::make_unique<AppState>(platform.services(), timings);
         AppStateFixture fixture(*state);
         fixture.appMode(AppMode::coordinated).preferencesLoaded();
         if (shape) {
@@ -198,6 +200,23 @@ TEST_F(StartScreenTest, ChoosingADifferentServerListsTheCoresToTap)
     EXPECT_EQ(core.requestCount("GET", "/api/status"), 1);
 }
 
+TEST_F(StartScreenTest, ManualEntryTurnedRoundMidFadeEndsAsAskedLast)
+{
+    Timings fading = quick();
+    fading.manualEntryFade = 250ms;
+    open({}, fading);
+    // Each toggle comes while the fade before it still runs.
+    click(button("Enter the address manually"));
+    click(button("Hide manual entry"));
+    click(button("Enter the address manually"));
+    QTest::qWait(400);
+    EXPECT_TRUE(screen->isManualEntryOpen());
+    EXPECT_TRUE(screen->addressField()->isVisibleTo(screen.get()));
+    click(button("Hide manual entry"));
+    QTest::qWait(400);
+    EXPECT_FALSE(screen->addressField()->isVisibleTo(screen.get()));
+}
+
 TEST_F(StartScreenTest, TypedAddressConnectsOverHttp)
 {
     core.start();
@@ -259,6 +278,18 @@ TEST_F(PairingTest, EightDigitsWithAHyphenAreSentOnceAsDigits)
     EXPECT_EQ(sent[0].json()["code"], "12345678");
     EXPECT_EQ(sent[0].json()["name"], "Front Desk");
     EXPECT_FALSE(state->needsPairing());
+}
+
+TEST_F(PairingTest, APastedCodeWithAHyphenKeepsAllEightDigits)
+{
+    core.answer("POST", "/api/pair", FakeAnswer::json(Json{{"token", "tok-1"}}));
+    openPairing();
+    QGuiApplication::clipboard()->setText(QStringLiteral("8765-4321"));
+    QTest::keyClick(screen->codeField(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitForPhase(StartPhase::pickStation));
+    const auto sent = core.requests("POST", "/api/pair");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].json()["code"], "87654321");
 }
 
 TEST_F(PairingTest, ARefusedCodeClearsTheFieldAndShowsTheCoresMessage)

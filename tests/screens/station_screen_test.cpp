@@ -225,6 +225,20 @@ TEST_F(StationScreenTest, PollsWhileShownAndStopsWhenItGoes)
     EXPECT_FALSE(state->isPolling());
 }
 
+TEST_F(StationScreenTest, AScreenGoingAfterItsSuccessorCameLeavesThePollingOn)
+{
+    auto* leaving = new StationScreen(*state, standalone);
+    open(leaving);
+    auto* coming = new StationScreen(*state, standalone);
+    coming->show();
+    ASSERT_TRUE(state->isPolling());
+    delete navigator;  // the old screen goes only now
+    navigator = nullptr;
+    EXPECT_TRUE(state->isPolling());
+    delete coming;
+    EXPECT_FALSE(state->isPolling());
+}
+
 TEST_F(StationScreenTest, ThemePicturesComeWithoutTheToken)
 {
     FakeCore core;
