@@ -4,6 +4,7 @@
 // which one customer changed.
 
 #include "app_state_fixture.h"
+#include "fake_platform.h"
 #include "stations/camera_station.h"
 #include "widgets/queue_card.h"
 
@@ -60,7 +61,8 @@ QList<Registration> day()
 }
 
 struct Screen {
-    AppState state{PlatformServices{}};
+    test::FakePlatform platform;
+    AppState state{platform.services()};
     QWidget window;
     CameraStation* station = nullptr;
 

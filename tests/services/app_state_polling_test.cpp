@@ -75,7 +75,10 @@ TEST_F(PollingTest, APollThatFailsAfterANewerOneSucceededChangesNothing)
         }
         return a;
     });
+    const qsizetype asked = venue.core.requestCount("GET", "/api/overview");
     auto older = s.loadData();
+    // The newer poll starts only once the older one's request is the one held.
+    ASSERT_TRUE(waitUntil([&] { return venue.core.requestCount("GET", "/api/overview") > asked; }));
     QCoro::waitFor(s.loadData());
     ASSERT_TRUE(s.connected());
     QCoro::waitFor(std::move(older));

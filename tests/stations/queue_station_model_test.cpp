@@ -118,7 +118,9 @@ TEST(SantaView, ReadyThenTheHeadOfTheQueue)
 {
     EXPECT_TRUE(santaView({}).ready);
 
-    Registration first;
+    // Value-initialised: at -O2 g++ 12 takes the optional text assigned below for
+    // uninitialised memory otherwise.
+    Registration first{};
     first.firstName = QStringLiteral("Nora");
     first.childName = QStringLiteral("Ida;Tom; Liv");
     first.groupSize = 4;
