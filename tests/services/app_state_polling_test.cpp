@@ -87,6 +87,37 @@ TEST_F(PollingTest, APollThatFailsAfterANewerOneSucceededChangesNothing)
     EXPECT_TRUE(s.cloudStatus());
 }
 
+TEST_F(PollingTest, ConfigurationPollSyncsIdlePicturesWithTheToken)
+{
+    AppState& s = startStation(StationType::camera);
+    Json listing = Json::object();
+    listing["images"] = Json::array(
+        {Json{{"name", "b.png"}, {"size", 1}, {"modified", "t"}},
+         Json{{"name", "a.png"}, {"size", 1}, {"modified", "t"}}});
+    venue.core.answer("GET", "/api/idle/images", FakeAnswer::json(listing));
+    for (const char* name : {"a.png", "b.png"}) {
+        venue.core.answer("GET", QStringLiteral("/api/idle/images/") + QLatin1String(name),
+                          FakeAnswer::text("P", 200, "image/png"));
+    }
+    QCoro::waitFor(s.loadConfig());
+    ASSERT_TRUE(waitUntil([&] { return s.idleImages().size() == 2; }));
+    EXPECT_TRUE(s.idleImages()[0].endsWith(u"/idle_images/a.png")) << "sorted";
+    for (const RecordedRequest& r : venue.core.requests()) {
+        if (r.path.startsWith(u"/api/idle/images")) {
+            EXPECT_EQ(r.header("X-Device-Token"), "tok-1") << r.path.toStdString();
+        }
+    }
+
+    // The same pictures again: kept, not fetched again.
+    ASSERT_TRUE(waitForQuiet());
+    const QStringList pictures = s.idleImages();
+    QCoro::waitFor(s.loadConfig());
+    ASSERT_TRUE(waitForQuiet());
+    QTest::qWait(50);
+    EXPECT_EQ(s.idleImages(), pictures);
+    EXPECT_EQ(venue.core.requestCount("GET", "/api/idle/images/a.png"), 1);
+}
+
 TEST_F(PollingTest, ViewDateReloadsTheDaysDataAndSchedule)
 {
     AppState& s = startStation(StationType::host);
