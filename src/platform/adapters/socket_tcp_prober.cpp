@@ -33,6 +33,21 @@ Q_SIGNALS:
     void done(const QHostInfo& info);
 };
 
+// Relays a notifier's activation as a plain signal. Awaiting the notifier's own
+// signal binds a reference to null for its private tag argument when the signal
+// is delivered through the event queue (undefined behaviour the sanitizer reports).
+class Activation : public QObject {
+    Q_OBJECT
+public:
+    explicit Activation(QSocketNotifier& notifier)
+    {
+        connect(&notifier, &QSocketNotifier::activated, this, [this] { Q_EMIT fired(); });
+    }
+
+Q_SIGNALS:
+    void fired();
+};
+
 QCoro::Task<std::optional<QHostAddress>> addressOf(QString host)
 {
     QHostAddress literal;
@@ -130,7 +145,8 @@ QCoro::Task<TcpProbeResult> SocketTcpProber::probe(QString host, quint16 port)
 
     // The socket turns writable when the attempt ends either way; SO_ERROR tells which.
     QSocketNotifier writable(socket.get(), QSocketNotifier::Write);
-    co_await qCoro(&writable, &QSocketNotifier::activated);
+    Activation activation(writable);
+    co_await qCoro(&activation, &Activation::fired);
     writable.setEnabled(false);
     int error = 0;
     socklen_t size = sizeof(error);
