@@ -347,7 +347,8 @@ QCoro::Task<> AppState::syncIdleImages()
 {
     // Two syncs over one folder would fetch the same pictures twice and race on the
     // manifest; the next configuration poll catches up with anything skipped here.
-    if (!serverUrl_ || idleSyncBusy_) {
+    // A device the Core wants paired again asks it for nothing until it is.
+    if (!serverUrl_ || idleSyncBusy_ || needsPairing_) {
         co_return;
     }
     idleSyncBusy_ = true;

@@ -139,9 +139,9 @@ void QueueStation::showDetail(const Registration& registration)
     // The page closes as its action starts; the move belongs to the state, so
     // it runs even when the station has gone meanwhile.
     QList<DetailAction> actions;
-    for (const DetailActionSpec& spec : detailActionsFor(kind_, registration)) {
-        actions.append({spec.label, tintColor(spec.color),
-                         [state = QPointer<AppState>(&state_), move = spec.move,
+    for (const StationDetailAction& action : detailActionsFor(kind_, registration)) {
+        actions.append({action.label, tintColor(action.color),
+                         [state = QPointer<AppState>(&state_), move = action.move,
                           id = registration.id] {
                              if (state) {
                                  performMove(*state, move, id);

@@ -49,7 +49,7 @@ CardAction cardActionFor(QueueStationKind kind, const Registration& registration
     return {};
 }
 
-QList<DetailActionSpec> detailActionsFor(QueueStationKind kind, const Registration& registration)
+QList<StationDetailAction> detailActionsFor(QueueStationKind kind, const Registration& registration)
 {
     switch (kind) {
         case QueueStationKind::elf:

@@ -45,14 +45,14 @@ struct CardAction {
 CardAction cardActionFor(QueueStationKind kind, const Registration& registration);
 
 // The buttons of the customer detail page opened from this station.
-struct DetailActionSpec {
+struct StationDetailAction {
     QString label;
     Tint color;
     StationMove move;
 
-    bool operator==(const DetailActionSpec&) const = default;
+    bool operator==(const StationDetailAction&) const = default;
 };
-QList<DetailActionSpec> detailActionsFor(QueueStationKind kind, const Registration& registration);
+QList<StationDetailAction> detailActionsFor(QueueStationKind kind, const Registration& registration);
 
 // The camera's empty queue message, by whether walk-ins are offered.
 QString cameraEmptyMessage(bool showWalkIn);

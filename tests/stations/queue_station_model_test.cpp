@@ -55,7 +55,7 @@ TEST(CardAction, WaitingMeansExactlyFalse)
 
 TEST(DetailActions, PerStationAndCameraStartsWithoutConfirmation)
 {
-    using L = QList<DetailActionSpec>;
+    using L = QList<StationDetailAction>;
     EXPECT_EQ(detailActionsFor(QueueStationKind::camera, withActive(false)),
               (L{{"Start", Tint::green, StationMove::start}}));
     EXPECT_EQ(detailActionsFor(QueueStationKind::camera, withActive(std::nullopt)),
