@@ -480,8 +480,12 @@ bool LocalStore::reassign(qint64 id, const QString& station)
 
 void LocalStore::save()
 {
+    ++saves_;
+    if (saveStartingHook_) {
+        saveStartingHook_(saves_);
+    }
     file_.save(LocalStoreSnapshot{
-        .generation = ++saves_,
+        .generation = saves_,
         .registrations = texts_,
         .nextId = nextId_,
         .nextCode = nextCode_,

@@ -86,6 +86,13 @@ public:
     // Called on the writer thread with the number of each save once it is on
     // disk; saves are numbered 1, 2, ... in the order they start.
     void setSavedHook(std::function<void(quint64 save)> hook);
+    // Called on the changing thread with the number of each save just before the
+    // writer may take it: the store already holds that save's state, and nothing
+    // of it can be on disk yet.
+    void setSaveStartingHook(std::function<void(quint64 save)> hook)
+    {
+        saveStartingHook_ = std::move(hook);
+    }
     quint64 savesStarted() const { return saves_; }
 
 private:
@@ -128,6 +135,7 @@ private:
     qint64 nextCode_ = 100;
     bool loaded_ = false;
     quint64 saves_ = 0;
+    std::function<void(quint64 save)> saveStartingHook_;
 };
 
 }  // namespace vorn

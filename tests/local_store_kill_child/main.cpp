@@ -1,6 +1,6 @@
 // The child of the local store's kill test (tests/e2e/local_store_kill_test.cpp):
 // loads a local store from its file and runs a seeded burst of changes until it is
-// killed, reporting on stdout, one line per write call:
+// killed, reporting on stdout, one line per save:
 //
 //   S <n> <digest>   save n has started; the store's state is then the digested one
 //   A <n>            save n is on disk
@@ -140,16 +140,17 @@ int main(int argc, char** argv)
         }
     });
 
+    // Reported before the writer can take the save: reported after the change
+    // instead, a kill between the two could leave a state on disk that the test
+    // never heard of.
+    store.setSaveStartingHook([&](quint64 save) {
+        const std::lock_guard lock(reportMutex);
+        writeLine("S " + QByteArray::number(save) + ' ' + digest(store));
+    });
+
     std::mt19937 rng(seed);
     for (int step = 0; step < steps; ++step) {
-        {
-            const std::lock_guard lock(reportMutex);
-            const quint64 before = store.savesStarted();
-            change(store, rng, step);
-            if (store.savesStarted() != before) {
-                writeLine("S " + QByteArray::number(store.savesStarted()) + ' ' + digest(store));
-            }
-        }
+        change(store, rng, step);
         // A burst at the pace of hands on a screen, still far faster than the
         // saves, which then pile up; and room for the writer to report.
         std::this_thread::sleep_for(std::chrono::microseconds(200));
