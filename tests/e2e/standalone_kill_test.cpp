@@ -1,5 +1,4 @@
 #include "kill_test.h"
-#include "platform/adapters/json_file_preferences.h"
 #include "standalone_kill_scenario.h"
 
 #include <QTemporaryDir>
@@ -8,7 +7,6 @@
 
 #include <iostream>
 
-using namespace vorn;
 using namespace vorn::test;
 
 namespace {
@@ -18,10 +16,7 @@ KillTestOptions standaloneKills(const QTemporaryDir& dir)
     KillTestOptions o;
     o.childProgram = QStringLiteral(VORN_KILL_TEST_CHILD);
     o.scenario = QStringLiteral("standalone");
-    o.preferencesFile = dir.filePath(QStringLiteral("preferences.json"));
-    o.openPreferences = [](const QString& file) {
-        return std::make_unique<JsonFilePreferences>(file);
-    };
+    o.file = dir.filePath(QStringLiteral("preferences.json"));
     return o;
 }
 
@@ -56,7 +51,7 @@ TEST(StandaloneKillTest, NoticesAStoreThatTearsItsFile)
 {
     QTemporaryDir dir;
     KillTestOptions o = standaloneKills(dir);
-    o.childArguments = {QStringLiteral("--torn-writes")};
+    o.tornWrites = true;
     o.kills = 12;
     o.seed = 7;
     StandaloneKillScenario scenario;
@@ -64,7 +59,7 @@ TEST(StandaloneKillTest, NoticesAStoreThatTearsItsFile)
     const KillTestOutcome r = runKillTest(scenario, o);
 
     ASSERT_FALSE(r.failures.isEmpty());
-    EXPECT_TRUE(r.failures.last().contains(QLatin1String("holds none of the states")))
+    EXPECT_TRUE(r.failures.first().contains(QLatin1String("holds none of the states")))
         << r.failures.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,7 +1,5 @@
 #include "kill_test.h"
 
-#include "platform/preferences.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -80,23 +78,35 @@ struct RunReport {
 
 }  // namespace
 
-void KillTestReport::announce(const QByteArray& state)
+int KillTestReport::announce(const QByteArray& state)
 {
+    const std::lock_guard lock(mutex_);
     writeLine("S " + QByteArray::number(next_) + ' ' + killTestDigest(state));
-    ++next_;
+    return next_++;
+}
+
+void KillTestReport::saved(int n)
+{
+    const std::lock_guard lock(mutex_);
+    if (n > lastAcked_) {
+        writeLine("A " + QByteArray::number(n));
+        lastAcked_ = n;
+    }
 }
 
 void KillTestReport::saved()
 {
-    const int last = next_ - 1;
-    if (last > lastAcked_) {
-        writeLine("A " + QByteArray::number(last));
-        lastAcked_ = last;
+    int last = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        last = next_ - 1;
     }
+    saved(last);
 }
 
 void KillTestReport::done()
 {
+    const std::lock_guard lock(mutex_);
     writeLine("D");
 }
 
@@ -109,11 +119,10 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
     // answer in place of the file.
     const auto readState = [&]() -> QByteArray {
         const QString copy = scratch.filePath(QStringLiteral("check-%1.json").arg(copies++));
-        if (QFile::exists(options.preferencesFile) && !QFile::copy(options.preferencesFile, copy)) {
-            throw std::runtime_error("cannot copy the preferences file");
+        if (QFile::exists(options.file) && !QFile::copy(options.file, copy)) {
+            throw std::runtime_error("cannot copy the store's file");
         }
-        const std::unique_ptr<Preferences> preferences = options.openPreferences(copy);
-        return scenario.loadState(*preferences);
+        return scenario.loadState(copy);
     };
 
     QByteArray before;
@@ -136,10 +145,13 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
 
         QProcess child;
         child.setProgram(options.childProgram);
-        child.setArguments(QStringList{options.scenario, options.preferencesFile,
-                                       QString::number(options.seed + quint32(run)),
-                                       QString::number(options.stepsPerRun)} +
-                           options.childArguments);
+        QStringList arguments{options.scenario, options.file,
+                              QString::number(options.seed + quint32(run)),
+                              QString::number(options.stepsPerRun)};
+        if (options.tornWrites) {
+            arguments.append(QStringLiteral("--torn-writes"));
+        }
+        child.setArguments(arguments);
         child.start();
         if (!child.waitForStarted(10000)) {
             out.failures.append(where + QStringLiteral(": the child did not start: ") +
@@ -150,7 +162,13 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
         RunReport report;
         QByteArray buffer;
         bool stalled = false;
-        while (report.lastAck < ackTarget && !report.done && child.state() == QProcess::Running) {
+        // The kill waits for the target save, then for a state announced after
+        // it: the kill's delay then starts with a save under way.
+        const auto waiting = [&] {
+            return report.lastAck < ackTarget || report.announced.isEmpty() ||
+                   report.announced.lastKey() <= report.lastAck;
+        };
+        while (waiting() && !report.done && child.state() == QProcess::Running) {
             if (!child.waitForReadyRead(10000) && child.state() == QProcess::Running) {
                 stalled = true;
                 break;
@@ -224,8 +242,12 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
         out.failures.append(QStringLiteral("after the last run: %1").arg(e.what()));
     }
     // What stays on disk once the app has started again after the last kill.
-    options.openPreferences(options.preferencesFile);
-    const QFileInfo file(options.preferencesFile);
+    try {
+        scenario.loadState(options.file);
+    } catch (const std::exception&) {
+        // Reported above already, from a copy of the same file.
+    }
+    const QFileInfo file(options.file);
     const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden);
     out.strayFiles = static_cast<int>(names.size()) - (names.contains(file.fileName()) ? 1 : 0);
     return out;

@@ -1,11 +1,11 @@
 #pragma once
 
-// A crash-durability test for stores that keep their state in the preference
-// store. A child program (tests/kill_child) opens the real preference store on a
-// file and runs a seeded burst of store mutations, reporting on stdout:
+// A crash-durability test for stores that keep their state in a file. A child
+// program (tests/kill_child) opens a store on a file and runs a seeded burst of
+// store changes, reporting on stdout:
 //
 //   S <n> <digest>   state n is in memory and its save is about to start
-//   A <n>            the save of state n has completed
+//   A <n>            the save of state n (and of every state before it) is on disk
 //   D                the burst is over
 //
 // State 0 is what the child loaded at start. The test kills the child with
@@ -20,12 +20,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
-
-namespace vorn {
-class Preferences;
-}
+#include <mutex>
 
 namespace vorn::test {
 
@@ -33,17 +28,21 @@ namespace vorn::test {
 QByteArray killTestDigest(const QByteArray& state);
 
 // Child side: writes the report lines, unbuffered, so that a kill loses no line
-// that was written.
+// that was written. Safe to use from a store's writer thread as well.
 class KillTestReport {
 public:
-    // `state` (the scenario's canonical form) is in memory; its save starts next.
-    void announce(const QByteArray& state);
-    // The save of the last announced state has completed; nothing when it was
+    // `state` (the scenario's canonical form) is in memory; its save starts next
+    // and can reach the disk only after this returns. Returns the state's number.
+    int announce(const QByteArray& state);
+    // The save of state `n` is on disk; nothing when a later one was
     // acknowledged already.
+    void saved(int n);
+    // Every state announced so far is on disk (a store that saves in place).
     void saved();
     void done();
 
 private:
+    std::mutex mutex_;
     int next_ = 0;
     int lastAcked_ = -1;
 };
@@ -52,25 +51,25 @@ class KillTestScenario {
 public:
     virtual ~KillTestScenario() = default;
 
-    // The state stored in `preferences` as the store itself loads it, in a
-    // canonical form (equal states give equal bytes). Throws std::exception
-    // with the reason when what is stored is not exactly what the store writes.
-    virtual QByteArray loadState(Preferences& preferences) = 0;
+    // The state stored in `file` as the store itself loads it, in a canonical
+    // form (equal states give equal bytes). Throws std::exception with the reason
+    // when what is stored is not exactly what the store writes. Opening the store
+    // is also what clears what a kill left beside the file.
+    virtual QByteArray loadState(const QString& file) = 0;
 
-    // Child side: loads the store from `preferences`, then performs `steps`
-    // mutations chosen by `seed`, announcing each new state before its save
-    // starts and reporting each completed save.
-    virtual void runBurst(Preferences& preferences, quint32 seed, int steps,
+    // Child side: loads the store from `file`, then performs `steps` changes
+    // chosen by `seed`, announcing each new state before its save starts and
+    // reporting each completed save. With `tornWrites` the file is rewritten in
+    // place after each save: the test's own proof that it notices a torn file.
+    virtual void runBurst(const QString& file, quint32 seed, int steps, bool tornWrites,
                           KillTestReport& report) = 0;
 };
 
 struct KillTestOptions {
-    QString childProgram;        // the built tests/kill_child program
-    QString scenario;            // its name in the child's table
-    QStringList childArguments;  // extra arguments, e.g. "--torn-writes"
-    QString preferencesFile;
-    // Opens the real preference store on a file, to read what a kill left behind.
-    std::function<std::unique_ptr<Preferences>(const QString& file)> openPreferences;
+    QString childProgram;  // the built tests/kill_child program
+    QString scenario;      // its name in the child's table
+    QString file;          // where the store keeps its state
+    bool tornWrites = false;
     int kills = 36;
     quint32 seed = 1;
     int stepsPerRun = 5000;           // more than a run reaches before its kill
@@ -84,7 +83,7 @@ struct KillTestOutcome {
     int killedDuringSave = 0;  // a state was announced and not acknowledged
     int newerStateOnDisk = 0;  // ...and the file already held it
     int finishedBeforeKill = 0;
-    int strayFiles = 0;    // other files beside the preferences file after a last restart
+    int strayFiles = 0;    // other files beside the store's file after a last restart
     QStringList failures;  // one line per violated run
     QByteArray finalState;
 };

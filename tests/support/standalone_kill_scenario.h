@@ -12,8 +12,8 @@ namespace vorn::test {
 // and removing guests, now and then changing the form's fields.
 class StandaloneKillScenario : public KillTestScenario {
 public:
-    QByteArray loadState(Preferences& preferences) override;
-    void runBurst(Preferences& preferences, quint32 seed, int steps,
+    QByteArray loadState(const QString& file) override;
+    void runBurst(const QString& file, quint32 seed, int steps, bool tornWrites,
                   KillTestReport& report) override;
 
     // The queue and the fields as the store would write them.
