@@ -218,10 +218,15 @@ TEST_P(PairingDemandTest, StopsPollingAndDropsTheToken)
     EXPECT_FALSE(s.api()->token());
     EXPECT_FALSE(s.errorText());
     ASSERT_TRUE(waitForQuiet());
-    // No further refused requests: the device waits for the user to pair.
-    const qsizetype sent = venue.core.requests().size();
+    // No further refused requests: the device waits for the user to pair. Over
+    // several poll periods no path is asked for twice. (A count taken before the
+    // wait could miss a request of the first round that was cut short and still
+    // reached the Core, as the replies it aborted may.)
     QTest::qWait(200);
-    EXPECT_EQ(venue.core.requests().size(), sent);
+    QHash<QString, int> perPath;
+    for (const RecordedRequest& r : venue.core.requests()) {
+        EXPECT_EQ(++perPath[r.method + QLatin1Char(' ') + r.path], 1) << r.path.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AppState, PairingDemandTest,

@@ -52,7 +52,10 @@ TEST_F(LocalModeTest, TheDeviceAnswersInsteadOfTheCore)
     QCoro::waitFor(s.loadData());
     ASSERT_EQ(s.registrations().size(), 1);
     EXPECT_EQ(s.registrations()[0].firstName, "Ada");
-    EXPECT_EQ(venue.core.requests().size(), coreRequests) << "nothing goes to the Core";
+    // Nothing goes to the Core but the idle pictures' sync, which Local Mode keeps.
+    for (const RecordedRequest& r : venue.core.requests().mid(coreRequests)) {
+        EXPECT_TRUE(r.path.startsWith(u"/api/idle/images")) << r.path.toStdString();
+    }
 }
 
 TEST_F(LocalModeTest, ConfigurationKeepsTheCachedThemeAndSyncsPicturesWithoutAToken)

@@ -57,9 +57,13 @@ TEST_F(PollingTest, TimersPollDataAndConfiguration)
     s.stopPolling();
     EXPECT_FALSE(s.isPolling());
     ASSERT_TRUE(waitForQuiet());
-    const qsizetype sent = venue.core.requests().size();
+    // A configuration load under way may still go on to its next step; what must
+    // stop is a new round of either poll.
+    const qsizetype dataPolls = venue.core.requestCount("GET", "/api/overview");
+    const qsizetype configPolls = venue.core.requestCount("GET", "/api/config/stations");
     QTest::qWait(150);
-    EXPECT_EQ(venue.core.requests().size(), sent);
+    EXPECT_EQ(venue.core.requestCount("GET", "/api/overview"), dataPolls);
+    EXPECT_EQ(venue.core.requestCount("GET", "/api/config/stations"), configPolls);
 }
 
 TEST_F(PollingTest, APollThatFailsAfterANewerOneSucceededChangesNothing)
@@ -91,9 +95,8 @@ TEST_F(PollingTest, ConfigurationPollSyncsIdlePicturesWithTheToken)
 {
     AppState& s = startStation(StationType::camera);
     Json listing = Json::object();
-    listing["images"] = Json::array(
-        {Json{{"name", "b.png"}, {"size", 1}, {"modified", "t"}},
-         Json{{"name", "a.png"}, {"size", 1}, {"modified", "t"}}});
+    listing["images"] = Json::array({Json{{"name", "b.png"}, {"size", 1}, {"modified", "t"}},
+                                     Json{{"name", "a.png"}, {"size", 1}, {"modified", "t"}}});
     venue.core.answer("GET", "/api/idle/images", FakeAnswer::json(listing));
     for (const char* name : {"a.png", "b.png"}) {
         venue.core.answer("GET", QStringLiteral("/api/idle/images/") + QLatin1String(name),
