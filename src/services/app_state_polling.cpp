@@ -89,7 +89,8 @@ QCoro::Task<> AppState::loadData()
         }
         QList<Registration> registrations = co_await std::move(registrationsTask);
         OverviewStats overview = co_await std::move(overviewTask);
-        if (!alive) {
+        // An answer from a backend replaced meanwhile says nothing about this one.
+        if (!alive || api != api_) {
             co_return;
         }
         queue_ = std::move(queue);
@@ -106,7 +107,7 @@ QCoro::Task<> AppState::loadData()
     } catch (const PairingRequiredException&) {
         pairingDemanded = true;
     } catch (...) {
-        if (!alive) {
+        if (!alive || api != api_) {
             co_return;
         }
         if (!isStaleFailure(ticket)) {
@@ -145,7 +146,7 @@ QCoro::Task<> AppState::loadHandoff()
     try {
         TimedRequests requests(timings_.requestLimit);
         const Json answer = co_await requests.start([&] { return api->getLatestHandoff(station); });
-        if (!alive) {
+        if (!alive || api != api_) {
             co_return;
         }
         noteSuccess(ticket);
@@ -174,15 +175,21 @@ QCoro::Task<> AppState::loadHandoff()
             if (!alive) {
                 co_return;
             }
-            std::optional<PreBookOrder> order =
-                co_await requests.start([&] { return api->getOrder(registrationId); });
-            if (!alive) {
-                co_return;
+            std::optional<PreBookOrder> order;
+            if (api == api_) {
+                order = co_await requests.start([&] { return api->getOrder(registrationId); });
+                if (!alive) {
+                    co_return;
+                }
             }
-            // Both or neither: one customer's record never shows beside another's order.
-            handoffRegistration_ = std::move(registration);
-            handoffOrder_ = std::move(order);
-            claimed = false;
+            // Both or neither: one customer's record never shows beside another's
+            // order, nor a replaced backend's customer at all (the claim is then
+            // given back below).
+            if (api == api_) {
+                handoffRegistration_ = std::move(registration);
+                handoffOrder_ = std::move(order);
+                claimed = false;
+            }
         }
     } catch (const PairingRequiredException&) {
         pairingDemanded = true;
@@ -190,7 +197,7 @@ QCoro::Task<> AppState::loadHandoff()
         if (!alive) {
             co_return;
         }
-        if (!isStaleFailure(ticket)) {
+        if (api == api_ && !isStaleFailure(ticket)) {
             errorText_ = tr("Connection lost");
             connected_ = false;
             probeWatchdog();
@@ -228,7 +235,7 @@ QCoro::Task<> AppState::loadSchedule()
         TimedRequests requests(timings_.requestLimit);
         std::optional<ScheduleData> schedule =
             co_await requests.start([&] { return api->getSchedule(date); });
-        if (!alive) {
+        if (!alive || api != api_) {
             co_return;
         }
         schedule_ = std::move(schedule);
@@ -270,7 +277,8 @@ QCoro::Task<> AppState::loadConfig()
         const Json stationsDoc = co_await std::move(stations);
         const Json sectionsDoc = co_await std::move(sections);
         const Json fieldsDoc = co_await std::move(fields);
-        if (!alive) {
+        // A backend replaced meanwhile has its own load; this one stops here.
+        if (!alive || api != api_) {
             co_return;
         }
         config_ = StationConfig::fromJson(fieldsDoc, sectionsDoc, stationsDoc);
@@ -287,6 +295,9 @@ QCoro::Task<> AppState::loadConfig()
         co_await markNeedsPairing(api);
         co_return;
     }
+    if (api != api_) {
+        co_return;
+    }
 
     if (lanSyncEnabled_) {
         try {
@@ -298,7 +309,7 @@ QCoro::Task<> AppState::loadConfig()
             for (const Json& element : catalogDoc) {
                 catalog.append(ServerTheme::fromJson(element));
             }
-            if (!alive) {
+            if (!alive || api != api_) {
                 co_return;
             }
             theme_ = std::move(theme);
@@ -308,7 +319,7 @@ QCoro::Task<> AppState::loadConfig()
         } catch (...) {
             // The theme in force stays.
         }
-        if (!alive) {
+        if (!alive || api != api_) {
             co_return;
         }
     }
@@ -317,28 +328,28 @@ QCoro::Task<> AppState::loadConfig()
         TimedRequests requests(limit);
         std::optional<CatalogData> catalog =
             co_await requests.start([&] { return api->getCatalog(); });
-        if (!alive) {
+        if (!alive || api != api_) {
             co_return;
         }
         catalog_ = std::move(catalog);
         notify();
     } catch (...) {
     }
-    if (!alive) {
+    if (!alive || api != api_) {
         co_return;
     }
 
     try {
         TimedRequests requests(limit);
         const Json document = co_await requests.start([&] { return api->getConfigEntitlements(); });
-        if (!alive) {
+        if (!alive || api != api_) {
             co_return;
         }
         entitlementConfig_ = EntitlementConfig::fromJson(document);
         notify();
     } catch (...) {
     }
-    if (alive) {
+    if (alive && api == api_) {
         syncIdleImages();
     }
 }
@@ -466,8 +477,10 @@ QCoro::Task<> AppState::ensureAllTimeRegistrationsLoaded()
         if (!alive) {
             co_return;
         }
-        allTimeList_ = std::move(all);
-        allTimeLoadedAt_ = clock().now();
+        if (api == api_) {
+            allTimeList_ = std::move(all);
+            allTimeLoadedAt_ = clock().now();
+        }
     } catch (...) {
         // The previous list and its time stay.
     }

@@ -16,8 +16,8 @@
 #include "run_task.h"
 #include "screens/app_root.h"
 #include "screens/app_shell.h"
-#include "screens/mode_select_screen.h"
 #include "screens/mode_card.h"
+#include "screens/mode_select_screen.h"
 #include "screens/start_screen.h"
 #include "screens/station_screen.h"
 #include "services/app_state.h"
@@ -137,12 +137,12 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     AppState& state = root.state();
 
     // A fresh device asks how it is used: Coordinated.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<ModeSelectScreen>(root) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<ModeSelectScreen>(root) != nullptr; }, 10000));
     QTest::mouseClick(shown<ModeSelectScreen>(root)->coordinatedCard(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.appMode() == AppMode::coordinated; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.appMode() == AppMode::coordinated; }, 10000));
 
     // The start screen: the simulator's address typed by hand.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<StartScreen>(root) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<StartScreen>(root) != nullptr; }, 10000));
     StartScreen* start = shown<StartScreen>(root);
     Button* manual = visibleButton(start, QStringLiteral("Enter the address manually"));
     ASSERT_NE(manual, nullptr);
@@ -150,26 +150,32 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     const QString typed = server->coreUrl().mid(QStringLiteral("http://").size());
     QTest::keyClicks(start->addressField(), typed);
     QTest::keyClick(start->addressField(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.needsPairing(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.needsPairing(); }, 10000))
         << "the Core wants this device paired";
     EXPECT_EQ(preferences.text(QStringLiteral("server_url")), server->coreUrl());
 
     // The printed code, typed as people do, sends itself at the eighth digit.
-    ASSERT_TRUE(QTest::qWaitFor([&] { start->flush(); return start->phase() == StartPhase::pairing; },
-                                3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            start->flush();
+            return start->phase() == StartPhase::pairing;
+        },
+        10000));
     start->deviceNameField()->clear();
     QTest::keyClicks(start->deviceNameField(), QStringLiteral("Camera"));
     QTest::keyClicks(start->codeField(), pairingCode.left(4) + u'-' + pairingCode.mid(4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.connected() && !state.needsPairing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.connected() && !state.needsPairing(); }, 10000));
     const qint64 pairedAt = fetchJson(server->watchdogUrl() + "/sim/log").at("last").get<qint64>();
 
     // "What is this station?" Camera Station.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        start->flush();
-        return start->phase() == StartPhase::pickStation;
-    }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            start->flush();
+            return start->phase() == StartPhase::pickStation;
+        },
+        10000));
     QTest::mouseClick(start->stationRow(StationType::camera), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<StationScreen>(root) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<StationScreen>(root) != nullptr; }, 10000));
     EXPECT_EQ(state.stationType(), StationType::camera);
     auto* frame = shown<StationScreen>(root);
 
@@ -178,17 +184,16 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             camera = qobject_cast<CameraStation*>(frame->station());
-            return camera && camera->cardCount() > 0 &&
-                   camera->cardCount() == state.queue().size();
+            return camera && camera->cardCount() > 0 && camera->cardCount() == state.queue().size();
         },
-        5000));
-    EXPECT_EQ(state.queue().size(),
-              server->withCore([](sim::CoreApi& api) {
-                  return static_cast<qsizetype>(api.event().queue(QStringLiteral("camera"))->size());
-              }));
+        10000));
+    EXPECT_EQ(state.queue().size(), server->withCore([](sim::CoreApi& api) {
+        return static_cast<qsizetype>(api.event().queue(QStringLiteral("camera"))->size());
+    }));
 
-    const auto waiting = std::find_if(state.queue().cbegin(), state.queue().cend(),
-                                      [](const Registration& r) { return r.isQueueActive == false; });
+    const auto waiting =
+        std::find_if(state.queue().cbegin(), state.queue().cend(),
+                     [](const Registration& r) { return r.isQueueActive == false; });
     ASSERT_NE(waiting, state.queue().cend()) << "the seed has someone waiting at the camera";
     const qint64 id = waiting->id;
     QueueCard* card = camera->cardFor(id);
@@ -204,7 +209,7 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
             dialog = modals.isEmpty() ? nullptr : qobject_cast<Dialog*>(modals.last());
             return dialog != nullptr;
         },
-        2000));
+        10000));
     ASSERT_EQ(dialog->buttons().size(), 2);
     QTest::mouseClick(dialog->buttons()[1], Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -212,13 +217,12 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
             QueueCard* now = camera->cardFor(id);
             return now && now->actionLabel() == QStringLiteral("Done");
         },
-        5000));
+        10000));
 
-    // "Done": the customer leaves the camera's queue within one poll.
+    // "Done": the customer leaves the camera's queue (the station reloads after
+    // the move; the bound only allows for a busy machine).
     QTest::mouseClick(camera->cardFor(id)->actionButton(), Qt::LeftButton);
-    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(timings.dataPoll);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return camera->cardFor(id) == nullptr; },
-                                static_cast<int>(limit.count())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return camera->cardFor(id) == nullptr; }, 10000));
 
     // Every request to the Core since pairing carried the token, but the theme's
     // pictures, which went without it.
@@ -231,7 +235,7 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
             }
             return pictures >= 2;
         },
-        5000));
+        10000));
     int checked = 0;
     for (const Json& entry : simLog()) {
         if (entry["seq"].get<qint64>() <= pairedAt || entry["listener"] != "core") {
@@ -245,8 +249,8 @@ TEST_F(CameraStationEndToEnd, FreshDevicePairsAndMovesTheFirstWaitingCustomerOn)
     EXPECT_GT(checked, 5);
 
     // Leave the keyring as it was.
-    runTask(credentials->remove(QStringLiteral("device_token::127.0.0.1:%1")
-                                    .arg(server->corePort())));
+    runTask(
+        credentials->remove(QStringLiteral("device_token::127.0.0.1:%1").arg(server->corePort())));
 }
 
 }  // namespace

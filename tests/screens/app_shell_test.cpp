@@ -1,7 +1,7 @@
+#include "screens/app_shell.h"
 #include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "screens/app_root.h"
-#include "screens/app_shell.h"
 #include "screens/mode_select_screen.h"
 #include "screens/shell_route.h"
 #include "screens/splash_screen.h"
@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -90,7 +92,9 @@ TEST(AppShell, SplashWaitsForPreferencesThenCompletesTheBar)
     bool finished = false;
     SplashScreen splash(state, [&] { finished = true; });
     splash.show();
-    QTest::qWait(300);
+    // The bar stops at 0.7 and stays there while the preferences are not loaded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(splash.progress() - 0.7) < 1e-6; }, 2000));
+    QTest::qWait(100);
     EXPECT_FALSE(finished);
     EXPECT_NEAR(splash.progress(), 0.7, 1e-6);
     EXPECT_FALSE(splash.finishing());
@@ -105,11 +109,13 @@ TEST(AppShell, NeedsPairingLeavesTheStationScreen)
 {
     FakePlatform platform;
     platform.preferences.setText(QStringLiteral("app_mode"), QStringLiteral("coordinated"));
-    platform.preferences.setText(QStringLiteral("server_url"), QStringLiteral("http://127.0.0.1:1"));
+    platform.preferences.setText(QStringLiteral("server_url"),
+                                 QStringLiteral("http://127.0.0.1:1"));
     platform.preferences.setText(QStringLiteral("station_type"), QStringLiteral("camera"));
     AppRoot root(platform.services(), quick());
     root.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root.shell()->route() == ShellRoute::station; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return root.shell()->route() == ShellRoute::station; }, 3000));
     QWidget* station = root.shell()->currentScreen();
 
     AppStateFixture(root.state()).needsPairing(true).notify();

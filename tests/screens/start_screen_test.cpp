@@ -1,9 +1,9 @@
+#include "screens/start_screen.h"
 #include "app_state_fixture.h"
 #include "fake_core.h"
 #include "fake_platform.h"
 #include "qt_printers.h"
 #include "screens/mode_card.h"
-#include "screens/start_screen.h"
 #include "services/app_state.h"
 #include "widgets/button.h"
 #include "widgets/kit_timings.h"
@@ -28,10 +28,10 @@ Timings quick()
     t.startRetry = 1h;  // the tests retry by hand
     t.startPhaseChange = 0ms;
     t.manualEntryFade = 0ms;
-    t.requestLimit = 1s;
+    t.requestLimit = 3s;
     t.relaunchWait = 300ms;
-    t.watchdogStatusLimit = 500ms;
-    t.watchdogRelaunchLimit = 500ms;
+    t.watchdogStatusLimit = 3s;
+    t.watchdogRelaunchLimit = 3s;
     return t;
 }
 
@@ -213,8 +213,8 @@ TEST_F(StartScreenTest, ManualEntryTurnedRoundMidFadeEndsAsAskedLast)
     EXPECT_TRUE(screen->isManualEntryOpen());
     EXPECT_TRUE(screen->addressField()->isVisibleTo(screen.get()));
     click(button("Hide manual entry"));
-    QTest::qWait(400);
-    EXPECT_FALSE(screen->addressField()->isVisibleTo(screen.get()));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !screen->addressField()->isVisibleTo(screen.get()); }, 2000));
 }
 
 TEST_F(StartScreenTest, TypedAddressConnectsOverHttp)
@@ -260,7 +260,8 @@ TEST_F(PairingTest, EightDigitsWithAHyphenAreSentOnceAsDigits)
     core.answer("POST", "/api/pair", FakeAnswer::json(Json{{"token", "tok-1"}}));
     openPairing();
     EXPECT_TRUE(shows("Pair with the Core"));
-    EXPECT_EQ(screen->codeField()->placeholderText(), "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(screen->codeField()->placeholderText(),
+              "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
     QTest::keyClicks(screen->deviceNameField(), QStringLiteral("Front Desk"));
     QTest::keyClicks(screen->codeField(), QStringLiteral("1234-567"));
     EXPECT_EQ(screen->codeField()->text(), "1234567");

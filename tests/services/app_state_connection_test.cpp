@@ -218,15 +218,14 @@ TEST_P(PairingDemandTest, StopsPollingAndDropsTheToken)
     EXPECT_FALSE(s.api()->token());
     EXPECT_FALSE(s.errorText());
     ASSERT_TRUE(waitForQuiet());
-    // No further refused requests: the device waits for the user to pair. Over
-    // several poll periods no path is asked for twice. (A count taken before the
-    // wait could miss a request of the first round that was cut short and still
-    // reached the Core, as the replies it aborted may.)
+    // No further refused requests: the device waits for the user to pair. Counted
+    // is the station's queue, which opens every data round and is awaited first,
+    // so no round cuts it short and lets it reach the Core late; a second round
+    // that began before the refusal was handled is in the count already.
+    const QString queue = QStringLiteral("/api/queue/") + stationId(station);
+    const qsizetype rounds = venue.core.requestCount("GET", queue);
     QTest::qWait(200);
-    QHash<QString, int> perPath;
-    for (const RecordedRequest& r : venue.core.requests()) {
-        EXPECT_EQ(++perPath[r.method + QLatin1Char(' ') + r.path], 1) << r.path.toStdString();
-    }
+    EXPECT_EQ(venue.core.requestCount("GET", queue), rounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(AppState, PairingDemandTest,

@@ -91,6 +91,50 @@ TEST_F(PollingTest, APollThatFailsAfterANewerOneSucceededChangesNothing)
     EXPECT_TRUE(s.cloudStatus());
 }
 
+// A station moved to another Core, or cleared of its Core, while a poll of the
+// first was out: what that poll brings back shows nothing, stores nothing and says
+// nothing about the connection.
+TEST_F(PollingTest, AnswersFromAReplacedBackendChangeNothing)
+{
+    FakeVenue other;
+    AppState& s = startStation(StationType::camera);
+    const auto late = [](Json body) {
+        FakeAnswer a = FakeAnswer::json(std::move(body));
+        a.delay = 300ms;
+        return a;
+    };
+    venue.core.answer("GET", "/api/queue/camera",
+                      late(Json::array({registrationJson(99, "checked_in", "Stale")})));
+    venue.core.answer("GET", "/api/config/theme", late(themeJson("stale", "Stale")));
+    const qsizetype themes = venue.core.requestCount("GET", "/api/config/theme");
+    auto poll = s.loadData();
+    auto config = s.loadConfig();
+    ASSERT_TRUE(
+        waitUntil([&] { return venue.core.requestCount("GET", "/api/config/theme") > themes; }));
+    QCoro::waitFor(s.setServerUrl(other.url()));
+    ASSERT_TRUE(s.connected());
+    QCoro::waitFor(std::move(poll));
+    QCoro::waitFor(std::move(config));
+    ASSERT_EQ(s.queue().size(), 1);
+    EXPECT_NE(s.queue()[0].id, 99);
+    ASSERT_TRUE(s.theme());
+    EXPECT_EQ(s.theme()->id, "frost");
+    EXPECT_FALSE(platform.preferences.text(QStringLiteral("cached_theme"))
+                     .value_or(QString())
+                     .contains(QLatin1String("stale")));
+
+    // Cleared: a late success does not bring the connection back, a late failure
+    // reports no lost connection.
+    other.core.answer("GET", "/api/queue/camera",
+                      late(Json::array({registrationJson(98, "checked_in", "Gone")})));
+    auto success = s.loadData();
+    s.clearServer();
+    QCoro::waitFor(std::move(success));
+    EXPECT_FALSE(s.connected());
+    EXPECT_FALSE(s.errorText());
+    EXPECT_TRUE(s.queue().isEmpty() || s.queue()[0].id != 98);
+}
+
 TEST_F(PollingTest, ConfigurationPollSyncsIdlePicturesWithTheToken)
 {
     AppState& s = startStation(StationType::camera);
@@ -215,6 +259,9 @@ class LastGoodTest : public ::testing::TestWithParam<LastGoodCase>, public Stati
 
 TEST_P(LastGoodTest, AFailedLoadKeepsTheLastGoodValues)
 {
+    if (GetParam().fault == Fault::slow) {
+        timings.requestLimit = 1s;
+    }
     storeSetup(venue.url(), StationType::host);
     AppState& s = start();
     ASSERT_TRUE(waitForQuiet());
@@ -602,6 +649,7 @@ TEST_F(PollingTest, AllTimeListIsFetchedAtMostEveryThirtySecondsUnlessInvalidate
 
 TEST_F(PollingTest, AFailedAllTimeFetchKeepsTheListAndClearsTheFlag)
 {
+    timings.requestLimit = 1s;
     AppState& s = startStation(StationType::host);
     QCoro::waitFor(s.ensureAllTimeRegistrationsLoaded());
     ASSERT_EQ(s.allTimeRegistrations().size(), 2);

@@ -6,6 +6,7 @@
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
+#include <QTest>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -83,6 +84,7 @@ TEST_F(NetworkUtilTest, AReplyPastItsLimitIsAbortedAndCountsAsNoAnswer)
     core.answer("GET", "/slow", slow);
 
     ReplyPtr reply(network.get(freshRequest(QUrl(core.baseUrl() + "/slow"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.requestCount("GET", "/slow") == 1; }, 5000));
     EXPECT_FALSE(QCoro::waitFor(finishWithin(reply.get(), 150ms)));
     EXPECT_TRUE(reply->isFinished());
     EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);

@@ -35,6 +35,14 @@ protected:
     void SetUp() override
     {
         address = listenOnFreeLoopbackAddress({{&watchdog, WatchdogClient::port}});
+        // Far above a healthy answer on a loaded machine; the tests of a silent
+        // watchdog shorten them.
+        timings.watchdogStatusLimit = 3s;
+        timings.watchdogRelaunchLimit = 3s;
+    }
+
+    void shortLimits()
+    {
         timings.watchdogStatusLimit = 300ms;
         timings.watchdogRelaunchLimit = 300ms;
     }
@@ -81,6 +89,7 @@ TEST_F(WatchdogClientTest, ReachableOnlyForStatus200)
 
 TEST_F(WatchdogClientTest, ASlowOrAbsentWatchdogIsUnreachable)
 {
+    shortLimits();
     FakeAnswer slow = FakeAnswer::json({{"ok", true}});
     slow.delay = 5s;
     watchdog.answer("GET", "/status", slow);
@@ -111,6 +120,7 @@ TEST_F(WatchdogClientTest, RefusedRelaunchShowsTheWatchdogsErrorTextOrTheGeneral
 
 TEST_F(WatchdogClientTest, NoAnswerInTimeOrAtAllMeansTheComputerDidNotAnswer)
 {
+    shortLimits();
     const QString silent = "The Core's computer did not answer";
     FakeAnswer slow = FakeAnswer::empty(200);
     slow.delay = 5s;

@@ -16,10 +16,12 @@ Timings quickTimings()
     Timings t;
     t.dataPoll = 1h;
     t.configPoll = 1h;
-    t.requestLimit = 500ms;
+    // Limits far above a healthy answer even on a loaded machine; tests of what
+    // happens past a limit set a short one themselves.
+    t.requestLimit = 3s;
     t.relaunchWait = 200ms;
-    t.watchdogStatusLimit = 300ms;
-    t.watchdogRelaunchLimit = 300ms;
+    t.watchdogStatusLimit = 3s;
+    t.watchdogRelaunchLimit = 3s;
     t.scheduleRefreshSettle = 20ms;
     return t;
 }

@@ -90,12 +90,12 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task)
 }
 
 // Runs the event loop until `condition` holds or `timeoutMs` passed.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // HTTP replies alive now (sent by the app's one network access manager).
 qsizetype liveReplies();
 // The URL and state of each reply alive, for failure messages.
 std::string describeLiveReplies();
 // Waits until no HTTP request of the app is outstanding.
-bool waitForQuiet(int timeoutMs = 3000);
+bool waitForQuiet(int timeoutMs = 10000);
 
 }  // namespace vorn::test

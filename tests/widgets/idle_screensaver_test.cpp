@@ -1,8 +1,8 @@
+#include "widgets/idle_screensaver.h"
 #include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "qt_printers.h"
 #include "services/app_state.h"
-#include "widgets/idle_screensaver.h"
 #include "widgets/idle_screensaver_model.h"
 #include "widgets/idle_slideshow.h"
 
@@ -28,8 +28,8 @@ namespace {
 TEST(IdleScreensaverModel, UnknownTransitionsFade)
 {
     const std::vector<std::pair<QString, IdleTransition>> cases = {
-        {"fade", IdleTransition::fade}, {"slide", IdleTransition::slide},
-        {"zoom", IdleTransition::zoom}, {"Zoom", IdleTransition::fade},
+        {"fade", IdleTransition::fade},     {"slide", IdleTransition::slide},
+        {"zoom", IdleTransition::zoom},     {"Zoom", IdleTransition::fade},
         {"dissolve", IdleTransition::fade}, {"", IdleTransition::fade},
     };
     for (const auto& [name, expected] : cases) {
@@ -144,7 +144,7 @@ protected:
     }
 
     // The pictures shown, in order, until `count` have come up.
-    QStringList slidesShown(int count)
+    QStringList slidesShown(int count, int timeoutMs = 3000)
     {
         QStringList seen;
         QTimer poll;
@@ -155,7 +155,7 @@ protected:
             }
         });
         poll.start(1);
-        (void)QTest::qWaitFor([&] { return seen.size() >= count; }, 3000);
+        (void)QTest::qWaitFor([&] { return seen.size() >= count; }, timeoutMs);
         return seen;
     }
 
@@ -179,29 +179,36 @@ TEST_F(IdleScreensaverTest, NeverShownWhenNotEnabled)
 
 TEST_F(IdleScreensaverTest, CountsDownTheDevicesMinutesElseTheCores)
 {
-    open(enabled(1), 1000ms);
+    open(enabled(1), 60s);
     StationConfig config;
     config.idleTimeoutMinutes = 5;
     AppStateFixture(*state).config(config);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(saver->idleCountdown());
     // A coarse timer may fire up to 5 % early or late to save wake-ups.
-    EXPECT_GT(*saver->idleCountdown(), 900ms);
-    EXPECT_LE(*saver->idleCountdown(), 1050ms);
+    EXPECT_GT(*saver->idleCountdown(), 57s);
+    EXPECT_LE(*saver->idleCountdown(), 63s);
 
     AppStateFixture(*state).overrides(enabled(std::nullopt));
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_GT(*saver->idleCountdown(), 4700ms);
-    EXPECT_LE(*saver->idleCountdown(), 5250ms);
+    ASSERT_TRUE(saver->idleCountdown());
+    EXPECT_GT(*saver->idleCountdown(), 285s);
+    EXPECT_LE(*saver->idleCountdown(), 315s);
 }
 
 TEST_F(IdleScreensaverTest, OnlyPressesAndDragsOnThePageCountAsActivity)
 {
-    open(enabled(1), 1000ms);
+    // Half a two-second minute passes first: a restarted countdown (at least
+    // 1.9 s, the timer being coarse) then stands above any that ran on (at most
+    // 1.6 s), with a second and more to spare before the saver would show.
+    open(enabled(1), 2000ms);
     QWidget elsewhere;
     elsewhere.show();
-    QTest::qWait(300);
-    const auto restarted = [&] { return *saver->idleCountdown() > 900ms; };
+    QTest::qWait(500);
+    const auto restarted = [&] {
+        EXPECT_TRUE(saver->idleCountdown());
+        return saver->idleCountdown().value_or(0ms) > 1750ms;
+    };
 
     send(button, QEvent::MouseMove, Qt::NoButton);  // hovering
     QTest::keyClick(button, Qt::Key_Space);
@@ -213,7 +220,7 @@ TEST_F(IdleScreensaverTest, OnlyPressesAndDragsOnThePageCountAsActivity)
 
     send(button, QEvent::MouseMove, Qt::LeftButton);  // a drag
     EXPECT_TRUE(restarted());
-    QTest::qWait(300);
+    QTest::qWait(500);
     QTest::mousePress(saver.get(), Qt::LeftButton);
     EXPECT_TRUE(restarted());
 }
@@ -271,10 +278,11 @@ TEST_F(IdleScreensaverTest, ThreePicturesCycleInOrder)
 {
     const QStringList paths = {picture("1.png", Qt::red), picture("2.png", Qt::green),
                                picture("3.png", Qt::blue)};
-    open(enabled());
+    // Slides long enough for each picture's decoding on a busy machine.
+    open(enabled(), 40ms, 500ms);
     AppStateFixture(*state).idleImages(paths);
     ASSERT_TRUE(waitUntilShown());
-    EXPECT_EQ(slidesShown(4), QStringList({paths[0], paths[1], paths[2], paths[0]}));
+    EXPECT_EQ(slidesShown(4, 10000), QStringList({paths[0], paths[1], paths[2], paths[0]}));
 }
 
 TEST_F(IdleScreensaverTest, OnePictureNeverChanges)
@@ -294,11 +302,11 @@ TEST_F(IdleScreensaverTest, AnUnreadablePictureShowsTheCardForItsSlide)
     broken.write("not a picture");
     broken.close();
     const QString good = picture("good.png", Qt::red);
-    open(enabled(), 40ms, 150ms);
+    open(enabled(), 40ms, 400ms);
     AppStateFixture(*state).idleImages({broken.fileName(), good});
     ASSERT_TRUE(waitUntilShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->showsCard(); }, 1000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->shownPicture() == good; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->showsCard(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->shownPicture() == good; }, 5000));
 }
 
 }  // namespace
