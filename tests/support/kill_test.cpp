@@ -78,6 +78,22 @@ struct RunReport {
 
 }  // namespace
 
+void tearInPlace(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray text = f.readAll();
+    f.close();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        return;
+    }
+    f.write(text.left(text.size() / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    f.write(text.mid(text.size() / 2));
+}
+
 int KillTestReport::announce(const QByteArray& state)
 {
     const std::lock_guard lock(mutex_);

@@ -47,6 +47,10 @@ private:
     int lastAcked_ = -1;
 };
 
+// Child side, for --torn-writes: rewrites the file in place, in two halves, as
+// an unsafe store would save it; a kill between the halves leaves it torn.
+void tearInPlace(const QString& file);
+
 class KillTestScenario {
 public:
     virtual ~KillTestScenario() = default;

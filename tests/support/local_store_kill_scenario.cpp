@@ -16,23 +16,6 @@ namespace vorn::test {
 
 namespace {
 
-// The unsafe way to save: the file rewritten in place, in two halves.
-void tearFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    const QByteArray text = file.readAll();
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        return;
-    }
-    file.write(text.left(text.size() / 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    file.write(text.mid(text.size() / 2));
-}
-
 // One seeded change; most of them move a customer, some create one.
 void change(LocalStore& store, std::mt19937& rng, int step)
 {
@@ -124,7 +107,7 @@ void LocalStoreKillScenario::runBurst(const QString& file, quint32 seed, int ste
     store.setSavedHook([&](quint64 save) {
         report.saved(static_cast<int>(save));
         if (tornWrites) {
-            tearFile(file);
+            tearInPlace(file);
         }
     });
 

@@ -5,16 +5,9 @@
 #include "services/standalone_store.h"
 
 #include <QCoroTask>
-#include <QFile>
-#include <QHash>
 
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <memory>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
 namespace vorn::test {
 
@@ -27,73 +20,6 @@ void requireAsWritten(const Json& stored, const Json& rewritten, const std::stri
         throw std::runtime_error(what + " is not as the store writes it: " + stored.dump());
     }
 }
-
-// The unsafe way to keep preferences: truncate the file and write it again.
-class TornWritePreferences : public Preferences {
-public:
-    explicit TornWritePreferences(QString file) : file_(std::move(file))
-    {
-        QFile f(file_);
-        if (!f.open(QIODevice::ReadOnly)) {
-            return;
-        }
-        const auto root = nlohmann::ordered_json::parse(f.readAll().toStdString(), nullptr, false);
-        if (!root.is_object()) {
-            return;
-        }
-        for (const auto& [key, value] : root.items()) {
-            if (value.is_string()) {
-                values_.insert(QString::fromStdString(key),
-                               QString::fromStdString(value.get<std::string>()));
-            }
-        }
-    }
-
-    bool contains(const QString& key) const override { return values_.contains(key); }
-    std::optional<QString> text(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        return it == values_.cend() ? std::nullopt : std::optional<QString>(*it);
-    }
-    std::optional<bool> boolean(const QString&) const override { return std::nullopt; }
-    std::optional<qint64> integer(const QString&) const override { return std::nullopt; }
-    std::optional<double> real(const QString&) const override { return std::nullopt; }
-    bool setText(const QString& key, const QString& value) override
-    {
-        values_.insert(key, value);
-        return flush();
-    }
-    bool setBoolean(const QString&, bool) override { return false; }
-    bool setInteger(const QString&, qint64) override { return false; }
-    bool setReal(const QString&, double) override { return false; }
-    bool remove(const QString& key) override
-    {
-        values_.remove(key);
-        return flush();
-    }
-
-private:
-    bool flush()
-    {
-        nlohmann::ordered_json root = nlohmann::ordered_json::object();
-        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
-            root[it.key().toStdString()] = it.value().toStdString();
-        }
-        const QByteArray text = QByteArray::fromStdString(root.dump());
-        QFile f(file_);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            return false;
-        }
-        const qsizetype half = text.size() / 2;
-        f.write(text.left(half));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        f.write(text.mid(half));
-        return true;
-    }
-
-    QString file_;
-    QHash<QString, QString> values_;
-};
 
 const QStringList kNames = {
     QStringLiteral("Ann"),    QStringLiteral("Zoë Ørsted"),
@@ -216,14 +142,9 @@ QByteArray StandaloneKillScenario::loadState(const QString& file)
 void StandaloneKillScenario::runBurst(const QString& file, quint32 seed, int steps, bool tornWrites,
                                       KillTestReport& report)
 {
-    std::unique_ptr<Preferences> preferences;
-    if (tornWrites) {
-        preferences = std::make_unique<TornWritePreferences>(file);
-    } else {
-        preferences = std::make_unique<JsonFilePreferences>(file);
-    }
+    JsonFilePreferences preferences(file);
     const Clock clock;
-    StandaloneStore store(*preferences, clock);
+    StandaloneStore store(preferences, clock);
     QCoro::waitFor(store.load());
     report.announce(canonical(store));
     report.saved();
@@ -249,6 +170,9 @@ void StandaloneKillScenario::runBurst(const QString& file, quint32 seed, int ste
             burst.queueStep();
         }
         report.saved();
+        if (tornWrites) {
+            tearInPlace(file);
+        }
     }
     report.done();
 }
