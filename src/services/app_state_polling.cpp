@@ -175,12 +175,10 @@ QCoro::Task<> AppState::loadHandoff()
             if (!alive) {
                 co_return;
             }
-            std::optional<PreBookOrder> order;
-            if (api == api_) {
-                order = co_await requests.start([&] { return api->getOrder(registrationId); });
-                if (!alive) {
-                    co_return;
-                }
+            std::optional<PreBookOrder> order =
+                co_await requests.start([&] { return api->getOrder(registrationId); });
+            if (!alive) {
+                co_return;
             }
             // Both or neither: one customer's record never shows beside another's
             // order, nor a replaced backend's customer at all (the claim is then
@@ -288,14 +286,13 @@ QCoro::Task<> AppState::loadConfig()
     } catch (...) {
         // The configuration in force stays.
     }
-    if (!alive) {
+    // A refusal from a replaced backend says nothing either (as `markNeedsPairing`
+    // itself would decide).
+    if (!alive || api != api_) {
         co_return;
     }
     if (pairingDemanded) {
         co_await markNeedsPairing(api);
-        co_return;
-    }
-    if (api != api_) {
         co_return;
     }
 

@@ -123,8 +123,8 @@ TEST_F(PollingTest, AnswersFromAReplacedBackendChangeNothing)
                      .value_or(QString())
                      .contains(QLatin1String("stale")));
 
-    // Cleared: a late success does not bring the connection back, a late failure
-    // reports no lost connection.
+    // Cleared: a late success neither brings the connection back nor shows its
+    // customers.
     other.core.answer("GET", "/api/queue/camera",
                       late(Json::array({registrationJson(98, "checked_in", "Gone")})));
     auto success = s.loadData();
