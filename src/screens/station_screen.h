@@ -93,8 +93,7 @@ private:
     void showStation(std::optional<StationType> type);
     QWidget* makeStation(std::optional<StationType> type);
     void openSettings();
-    void fetchThemeImages();
-    QCoro::Task<> fetchImage(QString url, bool logo);
+    void showThemeImages();
 
     AppState& state_;
     StandaloneStore& standalone_;
@@ -114,8 +113,8 @@ private:
     std::optional<StationType> stationType_;
     bool stationMade_ = false;
 
-    QString logoUrl_;
-    QString backgroundUrl_;
+    qint64 logoKey_ = 0;  // the pictures shown, by their cache keys
+    qint64 backgroundKey_ = 0;
     RenderScheduler* renderer_;
 };
 

@@ -34,21 +34,4 @@ DisconnectedPanelView disconnectedPanelView(const AppState& state)
     return view;
 }
 
-namespace {
-QString themeImageUrl(const AppState& state, bool shown, const char* path)
-{
-    return shown ? *state.serverUrl() + QLatin1String(path) : QString();
-}
-}  // namespace
-
-QString logoUrl(const AppState& state)
-{
-    return themeImageUrl(state, stationFrame(state).showLogo, "/api/theme/logo");
-}
-
-QString backgroundUrl(const AppState& state)
-{
-    return themeImageUrl(state, stationFrame(state).showBackground, "/api/theme/background");
-}
-
 }  // namespace vorn

@@ -32,8 +32,4 @@ struct DisconnectedPanelView {
 };
 DisconnectedPanelView disconnectedPanelView(const AppState& state);
 
-// Where the theme's images are fetched; empty when they are not shown.
-QString logoUrl(const AppState& state);
-QString backgroundUrl(const AppState& state);
-
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "services/http_client.h"
 
+#include "services/backend_errors.h"
 #include "services/network_util.h"
 
 #include <QCoroNetworkReply>
@@ -45,7 +46,9 @@ void RequestScope::abort()
 {
     const auto replies = replies_;
     for (const QPointer<QNetworkReply>& reply : replies) {
-        if (reply && reply->isRunning()) {
+        // A reply that reported its failure is still running until it emits
+        // "finished"; aborting it then would fail it a second time.
+        if (reply && reply->isRunning() && reply->error() == QNetworkReply::NoError) {
             reply->abort();
         }
     }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "services/timings.h"
-
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QNetworkRequest>
 #include <QPointer>
-
-#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -31,6 +27,8 @@ public:
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
 
+    // Ends every request of the scope that is still under way. A request that has
+    // already failed is left to finish on its own: each reply ends exactly once.
     void abort();
 
     // Makes `scope` the active one for as long as the activation lives.
@@ -53,19 +51,11 @@ class Http {
 public:
     static QNetworkAccessManager& manager();
 
-    // Sends the request (made with freshRequest) and waits for the whole answer.
+    // Sends the request (built by a CoreSession) and waits for the whole answer.
     // Any answer with a status is returned, whatever the status; no complete
     // answer throws TransportError.
     static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
                                           QByteArray body = {});
 };
 
-// Runs `work` (which starts its requests at once) and waits at most `limit` for
-// it; when the limit passes first, its requests are aborted and TimeoutError is
-// thrown.
-template <typename T>
-QCoro::Task<T> withTimeLimit(Millis limit, std::function<QCoro::Task<T>()> work);
-
 }  // namespace vorn
-
-#include "services/http_client_impl.h"

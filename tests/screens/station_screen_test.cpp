@@ -66,8 +66,6 @@ TEST_F(StationScreenTest, FrameFollowsTheState)
     frame = stationFrame(*state);
     EXPECT_TRUE(frame.showLogo);
     EXPECT_FALSE(frame.showBackground);
-    EXPECT_EQ(logoUrl(*state), QStringLiteral("http://127.0.0.1:9/api/theme/logo"));
-    EXPECT_EQ(backgroundUrl(*state), QString());
     shape().serverUrl(std::nullopt);
     EXPECT_FALSE(stationFrame(*state).showLogo) << "no address to fetch it from";
     shape().serverUrl(QStringLiteral("http://127.0.0.1:9"));

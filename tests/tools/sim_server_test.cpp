@@ -8,7 +8,7 @@
 #include "models/server_theme.h"
 #include "services/api_service.h"
 #include "services/network_util.h"
-#include "services/station_config.h"
+#include "models/station_config.h"
 #include "services/watchdog_client.h"
 
 #include "qt_printers.h"
