@@ -1,5 +1,6 @@
 #include "screens/standalone_fields_page.h"
 
+#include "services/detached.h"
 #include "widgets/list_row.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/render_scheduler.h"
@@ -37,7 +38,7 @@ SwitchRow* StandaloneFieldsPage::addSwitch(const QString& title, bool Standalone
     section_->addRow(row);
     connect(row, &SwitchRow::switched, this, [this, flag](bool on) {
         store_.fields().*flag = on;
-        store_.saveFields();
+        detach(store_.saveFields(), "saving the walk-in form fields");
     });
     return row;
 }

@@ -1,5 +1,6 @@
 #include "screens/standalone_screen.h"
 
+#include "services/detached.h"
 #include "screens/entry_detail_sheet.h"
 #include "screens/settings_screen.h"
 #include "screens/standalone_lane.h"
@@ -117,7 +118,7 @@ void StandaloneScreen::arrange(StandaloneLayout layout)
         lanes_.append(lane);
         connect(lane, &LaneColumn::cardClicked, this, &StandaloneScreen::openDetail);
         connect(lane, &LaneColumn::cardAction, this, [this](const QString& id) {
-            store_.advance(id);
+            detach(store_.advance(id), "moving a guest on");
         });
         connect(lane, &LaneColumn::clearAllClicked, this,
                 [this] { confirmClearResolved(); });

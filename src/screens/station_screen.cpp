@@ -1,5 +1,6 @@
 #include "screens/station_screen.h"
 
+#include "services/detached.h"
 #include "screens/placeholder_screen.h"
 #include "screens/station_seams.h"
 #include "services/app_state.h"
@@ -96,8 +97,8 @@ DisconnectedPanel::DisconnectedPanel(AppState& state, QWidget* parent)
     spinner_->hide();
     relaunch_->hide();
 
-    connect(relaunch_, &QAbstractButton::clicked, this, [&state] { state.relaunchCore(); });
-    connect(retry_, &QAbstractButton::clicked, this, [&state] { state.loadData(); });
+    connect(relaunch_, &QAbstractButton::clicked, this, [&state] { detach(state.relaunchCore(), "relaunching the Core"); });
+    connect(retry_, &QAbstractButton::clicked, this, [&state] { detach(state.loadData(), "the data poll"); });
 }
 
 void DisconnectedPanel::setView(const DisconnectedPanelView& view)

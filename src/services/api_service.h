@@ -6,9 +6,9 @@
 
 namespace vorn {
 
-// The client of the Core's REST interface: every operation is one request (or, for
-// the hand-off's and pairing's, a fixed few) built by the Core session, so the
-// device token goes to the Core's origin only.
+// The client of the Core's REST interface: every operation is one request built by
+// the Core session (the composite ones of Backend a few), so the device token goes
+// to the Core's origin only.
 //
 // Actions answer true for any 2xx status; reads that may be absent answer none for
 // a bad status; reads of records fail (JsonError) when the body is not the shape

@@ -10,19 +10,20 @@ AppState::AppState(PlatformServices services, Timings timings, QObject* parent)
     : QObject(parent),
       platform_(std::move(services)),
       timings_(timings),
-      settings_(*platform_.preferences),
-      connection_(platform_, timings_, settings_),
-      theme_(platform_, timings_, connection_),
-      feed_(timings_, *platform_.clock, connection_, settings_, theme_)
+      settings_(*platform_.preferences, this),
+      connection_(platform_, timings_, settings_, this),
+      theme_(platform_, timings_, connection_, this),
+      feed_(timings_, *platform_.clock, connection_, settings_, theme_, this)
 {
     connection_.setHooks({
         .loadConfig = [this] { return feed_.loadConfig(); },
         .startPolling = [this] { feed_.startPolling(); },
         .stopPolling = [this] { feed_.stopPolling(); },
     });
-    for (QObject* part : std::initializer_list<QObject*>{&settings_, &connection_, &theme_, &feed_}) {
-        connect(part, SIGNAL(changed()), this, SIGNAL(changed()));
-    }
+    connect(&settings_, &DeviceSettings::changed, this, &AppState::changed);
+    connect(&connection_, &Connection::changed, this, &AppState::changed);
+    connect(&theme_, &ThemeState::changed, this, &AppState::changed);
+    connect(&feed_, &StationFeed::changed, this, &AppState::changed);
 }
 
 AppState::~AppState()

@@ -25,7 +25,7 @@ void DeviceSettings::load()
     }
     stationType_ = stationTypeFromId(preferences_.text(prefkeys::stationType).value_or(QString()));
     overrides_ = LocalOverrides::load(preferences_);
-    Q_EMIT changed();
+
 }
 
 void DeviceSettings::setAppMode(AppMode mode)

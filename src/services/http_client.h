@@ -18,6 +18,8 @@ struct HttpResponse {
     QList<std::pair<QByteArray, QByteArray>> headers;
 };
 
+class Exchange;
+
 // Requests started while a scope is active join it, so that a caller's time
 // limit can abort exactly the requests it started. A request joins when it is
 // sent, which happens before the sending coroutine first waits.
@@ -27,8 +29,10 @@ public:
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
 
-    // Ends every request of the scope that is still under way. A request that has
-    // already failed is left to finish on its own: each reply ends exactly once.
+    // Gives up every request of the scope that is still under way: whoever awaits
+    // one resumes at once with a TransportError, and the reply is dropped, which
+    // ends its transfer. It is never aborted: a reply whose own failure is already
+    // on its way would then fail twice. Each reply ends exactly once.
     void abort();
 
     // Makes `scope` the active one for as long as the activation lives.
@@ -43,7 +47,7 @@ public:
 
 private:
     friend class Http;
-    QList<QPointer<QNetworkReply>> replies_;
+    QList<QPointer<Exchange>> exchanges_;
 };
 
 // Plain HTTP on the UI thread, one fresh connection per request.

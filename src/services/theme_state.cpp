@@ -19,7 +19,7 @@ ThemeState::ThemeState(PlatformServices platform, const Timings& timings,
       platform_(std::move(platform)),
       timings_(timings),
       connection_(connection),
-      images_(timings)
+      images_(timings, this)
 {
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/offline_banner.h"
 
+#include "services/detached.h"
 #include "services/app_state.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -38,7 +39,7 @@ OfflineBanner::OfflineBanner(AppState& state, QWidget* parent) : StateBanner(sta
     relaunch_->setSize(Button::Size::small);
     relaunch_->setTint(Qt::white);
     layout->addWidget(relaunch_);
-    connect(relaunch_, &QAbstractButton::clicked, this, [this] { this->state().relaunchCore(); });
+    connect(relaunch_, &QAbstractButton::clicked, this, [this] { detach(this->state().relaunchCore(), "relaunching the Core"); });
     refresh();
 }
 

@@ -50,7 +50,7 @@ QByteArray png(QSize size)
 
 class StationScreenTest : public StationTest {
 protected:
-    StationScreenTest() { shape().station(StationType::camera); }
+    StationScreenTest() { state->settings().setStationType(StationType::camera); }
 };
 
 TEST_F(StationScreenTest, FrameFollowsTheState)
@@ -62,44 +62,51 @@ TEST_F(StationScreenTest, FrameFollowsTheState)
     EXPECT_FALSE(frame.showLogo) << "no theme";
     EXPECT_FALSE(frame.disconnectedPanel);
 
-    shape().theme(themeWith(true, false));
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(true, false); });
     frame = stationFrame(*state);
     EXPECT_TRUE(frame.showLogo);
     EXPECT_FALSE(frame.showBackground);
-    shape().serverUrl(std::nullopt);
+    state->settings().forgetServerUrl();
     EXPECT_FALSE(stationFrame(*state).showLogo) << "no address to fetch it from";
-    shape().serverUrl(QStringLiteral("http://127.0.0.1:9"));
+    state->settings().setServerUrl(QStringLiteral("http://127.0.0.1:9"));
 
     // Lost the Core: a station with data keeps it; one without shows the panel.
-    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
+    editData(*state, [](StationData& d) { d.queue = {person(1, QStringLiteral("A"), QStringLiteral("B"))}; });
     frame = stationFrame(*state);
     EXPECT_TRUE(frame.offlineIcon);
     EXPECT_FALSE(frame.disconnectedPanel);
-    shape().queue({}).registrations({person(2, QStringLiteral("C"), QStringLiteral("D"))});
+    editData(*state, [](StationData& d) {
+        d.queue = {};
+        d.registrations = {person(2, QStringLiteral("C"), QStringLiteral("D"))};
+    });
     EXPECT_FALSE(stationFrame(*state).disconnectedPanel);
-    shape().registrations({});
+    editData(*state, [](StationData& d) { d.registrations = {}; });
     EXPECT_TRUE(stationFrame(*state).disconnectedPanel);
 
-    shape().station(StationType::kiosk);
+    state->settings().setStationType(StationType::kiosk);
     EXPECT_TRUE(stationFrame(*state).bare);
-    shape().station(std::nullopt);
-    EXPECT_EQ(stationFrame(*state).title, QStringLiteral("Station"));
+    const AppState unset(platform.services());
+    EXPECT_EQ(stationFrame(unset).title, QStringLiteral("Station"));
 }
 
 TEST_F(StationScreenTest, DisconnectedPanelOffersWhatCanBeDone)
 {
-    shape().connected(false);
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
     DisconnectedPanelView view = disconnectedPanelView(*state);
     EXPECT_EQ(view.message, QStringLiteral("Disconnected"));
     EXPECT_FALSE(view.offerRelaunch);
     EXPECT_FALSE(view.relaunching);
 
-    shape().errorText(QStringLiteral("Cannot reach server")).watchdogReachable(true);
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.errorText = QStringLiteral("Cannot reach server");
+        c.watchdogReachable = true;
+    });
     view = disconnectedPanelView(*state);
     EXPECT_EQ(view.message, QStringLiteral("Cannot reach server"));
     EXPECT_TRUE(view.offerRelaunch);
 
-    shape().relaunching(true);
+    editStatus(*state, [](ConnectionStatus& c) { c.relaunching = true; });
     view = disconnectedPanelView(*state);
     EXPECT_TRUE(view.relaunching);
     EXPECT_FALSE(view.offerRelaunch) << "the indicator stands in for the button";
@@ -108,7 +115,11 @@ TEST_F(StationScreenTest, DisconnectedPanelOffersWhatCanBeDone)
 TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 {
     api->unreachable = true;
-    shape().connected(false).errorText(QStringLiteral("Connection lost")).watchdogReachable(true);
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.errorText = QStringLiteral("Connection lost");
+        c.watchdogReachable = true;
+    });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_NE(screen->disconnectedPanel(), nullptr);
@@ -118,8 +129,7 @@ TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
     EXPECT_EQ(screen->disconnectedPanel()->message()->text(), QStringLiteral("Connection lost"));
     EXPECT_TRUE(screen->disconnectedPanel()->relaunchButton()->isHidden())
         << "no watchdog answered the failed poll";
-    shape().watchdogReachable(true);
-    shape().notify();
+    editStatus(*state, [](ConnectionStatus& c) { c.watchdogReachable = true; });
     screen->renderNow();
     EXPECT_FALSE(screen->disconnectedPanel()->relaunchButton()->isHidden());
 
@@ -135,7 +145,11 @@ TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 
 TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
 {
-    shape().connected(false).watchdogReachable(true).relaunching(true);
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.watchdogReachable = true;
+        c.relaunching = true;
+    });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_FALSE(screen->disconnectedPanel()->spinner()->isHidden());
@@ -144,7 +158,7 @@ TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
 
 TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGear)
 {
-    shape().station(StationType::kiosk);
+    state->settings().setStationType(StationType::kiosk);
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_EQ(screen->navigationBar(), nullptr);
@@ -158,7 +172,8 @@ TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
 {
     // Lost the Core with customers still shown: the banner says so above them.
     api->unreachable = true;
-    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
+    editData(*state, [](StationData& d) { d.queue = {person(1, QStringLiteral("A"), QStringLiteral("B"))}; });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     auto* pulse = screen->findChild<ConnectionPulseBorder*>();
@@ -174,8 +189,7 @@ TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
     EXPECT_LT(offline->mapTo(screen, QPoint()).y(), screen->station()->mapTo(screen, QPoint()).y());
     EXPECT_TRUE(pulse->isPulsing());
 
-    shape().station(StationType::kiosk);
-    shape().notify();
+    state->settings().setStationType(StationType::kiosk);
     screen->renderNow();
     settle();
     EXPECT_EQ(screen->findChild<ConnectionPulseBorder*>(), nullptr) << "the kiosk stands alone";
@@ -203,8 +217,7 @@ TEST_F(StationScreenTest, GearPushesSettingsAndStationFollowsTheType)
     settle();
 
     QWidget* before = screen->station();
-    shape().station(StationType::santa);
-    shape().notify();
+    state->settings().setStationType(StationType::santa);
     screen->renderNow();
     EXPECT_NE(screen->station(), before);
     EXPECT_NE(qobject_cast<SantaStation*>(screen->station()), nullptr);
@@ -244,7 +257,8 @@ TEST_F(StationScreenTest, ThemePicturesComeWithoutTheToken)
     core.answer("GET", "/api/theme/logo", FakeAnswer::text(png({60, 20}), 200, "image/png"));
     core.answer("GET", "/api/theme/background",
                 FakeAnswer::text(png({400, 300}), 200, "image/png"));
-    shape().serverUrl(core.baseUrl()).theme(themeWith(true, true));
+    state->settings().setServerUrl(core.baseUrl());
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(true, true); });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -267,7 +281,8 @@ TEST_F(StationScreenTest, ALogoThatFailsLeavesTheLabelAlone)
     core.start();
     core.answer("GET", "/api/theme/logo", FakeAnswer::empty(404));
     core.answer("GET", "/api/theme/background", FakeAnswer::text("not a picture", 200));
-    shape().serverUrl(core.baseUrl()).theme(themeWith(true, true));
+    state->settings().setServerUrl(core.baseUrl());
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(true, true); });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -282,7 +297,7 @@ TEST_F(StationScreenTest, ALogoThatFailsLeavesTheLabelAlone)
     EXPECT_EQ(screen->navigationBar()->title(), QStringLiteral("Camera Station"));
 
     // The same theme on the next poll asks for nothing again.
-    shape().notify();
+    Q_EMIT state->changed();
     screen->renderNow();
     settle();
     EXPECT_EQ(core.requestCount("GET", "/api/theme/logo"), 1);

@@ -1,5 +1,5 @@
 #include "widgets/idle_screensaver.h"
-#include "app_state_fixture.h"
+#include "state_shapes.h"
 #include "fake_platform.h"
 #include "qt_printers.h"
 #include "services/app_state.h"
@@ -105,7 +105,8 @@ protected:
         timings.idleSlide = slide;
         timings.idleTransition = 0ms;
         state = std::make_unique<AppState>(platform.services(), timings);
-        AppStateFixture(*state).overrides(std::move(overrides)).station(StationType::camera);
+        state->settings().setOverrides(std::move(overrides));
+        state->settings().setStationType(StationType::camera);
         auto* page = new QWidget;
         button = new QPushButton(QStringLiteral("Next"), page);
         (new QVBoxLayout(page))->addWidget(button);
@@ -182,14 +183,14 @@ TEST_F(IdleScreensaverTest, CountsDownTheDevicesMinutesElseTheCores)
     open(enabled(1), 60s);
     StationConfig config;
     config.idleTimeoutMinutes = 5;
-    AppStateFixture(*state).config(config);
+    editData(*state, [&](StationData& d) { d.config = config; });
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(saver->idleCountdown());
     // A coarse timer may fire up to 5 % early or late to save wake-ups.
     EXPECT_GT(*saver->idleCountdown(), 57s);
     EXPECT_LE(*saver->idleCountdown(), 63s);
 
-    AppStateFixture(*state).overrides(enabled(std::nullopt));
+    state->settings().setOverrides(enabled(std::nullopt));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(saver->idleCountdown());
     EXPECT_GT(*saver->idleCountdown(), 285s);
@@ -250,12 +251,12 @@ TEST_F(IdleScreensaverTest, RefusedWhileCustomersWaitAndTriedAgainAfterAFullIdle
     Registration waiting;
     waiting.id = 7;
     open(enabled());
-    AppStateFixture(*state).queue({waiting});
+    editData(*state, [&](StationData& d) { d.queue = {waiting}; });
     QTest::qWait(200);  // several idle times
     EXPECT_FALSE(saver->showing());
     EXPECT_TRUE(saver->idleCountdown());
 
-    AppStateFixture(*state).queue({});
+    editData(*state, [](StationData& d) { d.queue = {}; });
     EXPECT_TRUE(waitUntilShown());
 }
 
@@ -263,12 +264,12 @@ TEST_F(IdleScreensaverTest, CustomersArrivingLiftIt)
 {
     open(enabled());
     ASSERT_TRUE(waitUntilShown());
-    AppStateFixture(*state).notify();
+    Q_EMIT state->changed();
     EXPECT_TRUE(saver->showing()) << "a poll that brings nobody changes nothing";
 
     Registration waiting;
     waiting.id = 7;
-    AppStateFixture(*state).queue({waiting}).notify();
+    editData(*state, [&](StationData& d) { d.queue = {waiting}; });
     EXPECT_FALSE(saver->showing());
     EXPECT_FALSE(saver->slideshow()->isVisible());
     EXPECT_TRUE(saver->idleCountdown());
@@ -280,7 +281,7 @@ TEST_F(IdleScreensaverTest, ThreePicturesCycleInOrder)
                                picture("3.png", Qt::blue)};
     // Slides long enough for each picture's decoding on a busy machine.
     open(enabled(), 40ms, 500ms);
-    AppStateFixture(*state).idleImages(paths);
+    editTheme(*state, [&](ThemeData& t) { t.idleImages = paths; });
     ASSERT_TRUE(waitUntilShown());
     EXPECT_EQ(slidesShown(4, 10000), QStringList({paths[0], paths[1], paths[2], paths[0]}));
 }
@@ -289,7 +290,7 @@ TEST_F(IdleScreensaverTest, OnePictureNeverChanges)
 {
     const QString only = picture("only.png", Qt::red);
     open(enabled());
-    AppStateFixture(*state).idleImages({only});
+    editTheme(*state, [&](ThemeData& t) { t.idleImages = {only}; });
     ASSERT_TRUE(waitUntilShown());
     EXPECT_EQ(slidesShown(2), QStringList({only}));
     EXPECT_EQ(saver->slideIndex(), 0);
@@ -303,7 +304,7 @@ TEST_F(IdleScreensaverTest, AnUnreadablePictureShowsTheCardForItsSlide)
     broken.close();
     const QString good = picture("good.png", Qt::red);
     open(enabled(), 40ms, 400ms);
-    AppStateFixture(*state).idleImages({broken.fileName(), good});
+    editTheme(*state, [&](ThemeData& t) { t.idleImages = {broken.fileName(), good}; });
     ASSERT_TRUE(waitUntilShown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->showsCard(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->shownPicture() == good; }, 5000));

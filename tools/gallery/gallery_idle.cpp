@@ -58,11 +58,10 @@ QWidget* screensaver(Fixture& f, QStringList pictures, std::optional<ServerTheme
     LocalOverrides overrides;
     overrides.idleEnabled = true;
     overrides.idleTimeoutMinutes = 1;
-    f.shape()
-        .overrides(overrides)
-        .station(StationType::camera)
-        .theme(std::move(theme))
-        .idleImages(std::move(pictures));
+    f.state->settings().setOverrides(overrides);
+    f.state->settings().setStationType(StationType::camera);
+    f.state->themeState().setData(
+        {.theme = std::move(theme), .catalog = {}, .idleImages = std::move(pictures)});
     return new IdleScreensaver(*f.state, new QLabel(QStringLiteral("Station page")));
 }
 
