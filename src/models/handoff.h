@@ -11,7 +11,7 @@ namespace vorn {
 // The latest hand-off of a station: which customer was last handed on, and when.
 // Read leniently: a value of another type is simply not given.
 struct Handoff {
-    bool hasHandoff = false;  // only the JSON literal true
+    bool hasHandoff = false;               // only the JSON literal true
     std::optional<qint64> registrationId;  // any number, truncated
     std::optional<QString> timestamp;
 

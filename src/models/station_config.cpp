@@ -47,7 +47,8 @@ SectionVisibility SectionVisibility::fromJson(const Json& document)
     return v;
 }
 
-StationConfig StationConfig::fromJson(const Json& fields, const Json& sections, const Json& stations)
+StationConfig StationConfig::fromJson(const Json& fields, const Json& sections,
+                                      const Json& stations)
 {
     const FieldConfig fieldConfig = FieldConfig::fromJson(fields);
     const SectionVisibility visibility = SectionVisibility::fromJson(sections);
@@ -90,8 +91,8 @@ QList<qint64> presetValuesFrom(const Json* value)
             } else if (element.is_number_integer() && !element.is_number_unsigned()) {
                 n = element.get<qint64>();
             } else if (element.is_number_unsigned()) {
-                n = static_cast<qint64>(std::min<std::uint64_t>(element.get<std::uint64_t>(),
-                                                                 std::numeric_limits<qint64>::max()));
+                n = static_cast<qint64>(std::min<std::uint64_t>(
+                    element.get<std::uint64_t>(), std::numeric_limits<qint64>::max()));
             } else {
                 const QString text = element.is_string()
                                          ? toQString(element.get_ref<const std::string&>())
@@ -122,9 +123,10 @@ EntitlementConfig EntitlementConfig::fromJson(const Json& document)
     const Json* enabled = given(document, "enabled");
     c.enabled = enabled && enabled->is_boolean() && enabled->get<bool>();
     const Json* addMode = given(document, "addMode");
-    c.addMode = addMode && addMode->is_string() && addMode->get_ref<const std::string&>() == "slider"
-                    ? QStringLiteral("slider")
-                    : QStringLiteral("presets");
+    c.addMode =
+        addMode && addMode->is_string() && addMode->get_ref<const std::string&>() == "slider"
+            ? QStringLiteral("slider")
+            : QStringLiteral("presets");
     c.presetValues = presetValuesFrom(given(document, "presetValues"));
     c.sliderMax = truncatedOr(document, "sliderMax", c.sliderMax);
     return c;

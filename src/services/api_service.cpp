@@ -12,7 +12,6 @@ using namespace wire;
 // g++ 12 rejects QStringLiteral inside braced lists in coroutines; u""_s works.
 using namespace Qt::Literals::StringLiterals;
 
-
 ApiService::ApiService(QString baseUrl, std::optional<QString> token, const Clock& clock)
     : Backend(clock), session_(std::move(baseUrl), std::move(token))
 {
@@ -356,8 +355,8 @@ QCoro::Task<NotificationResult> ApiService::sendPersonNotification(QString kind,
                                                                    QString syncId)
 {
     Json body = notifyBody(kind, minutes, syncId);
-    const HttpResponse r = co_await request(
-        "POST", QStringLiteral("/api/operations/notify_person"), {}, std::move(body));
+    const HttpResponse r = co_await request("POST", QStringLiteral("/api/operations/notify_person"),
+                                            {}, std::move(body));
     co_return NotificationResult::fromJson(objectBody(r));
 }
 
@@ -387,8 +386,9 @@ QCoro::Task<bool> ApiService::verifyStationPIN(QString pin)
     const QByteArray form = "pin=" + QUrl::toPercentEncoding(pin) +
                             "&return=" + QUrl::toPercentEncoding(QStringLiteral("/api/status"));
     try {
-        QNetworkRequest req = untokenedRequest(session_, QStringLiteral("/api/device/pin"),
-                                               QByteArrayLiteral("application/x-www-form-urlencoded"));
+        QNetworkRequest req =
+            untokenedRequest(session_, QStringLiteral("/api/device/pin"),
+                             QByteArrayLiteral("application/x-www-form-urlencoded"));
         const HttpResponse r = co_await Http::send(std::move(req), "POST", form);
         co_return r.status == 302;
     } catch (const TransportError&) {

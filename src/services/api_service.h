@@ -63,8 +63,7 @@ public:
     QCoro::Task<OperationsCapabilities> getOperationsCapabilities() override;
     // An empty answer for a refused request.
     QCoro::Task<OperationsBlocks> getOperationsBlocks() override;
-    QCoro::Task<ClosureResult> declareBlocksClosure(QList<qint64> blockIds,
-                                                    QString customerMessage,
+    QCoro::Task<ClosureResult> declareBlocksClosure(QList<qint64> blockIds, QString customerMessage,
                                                     QString reasonCode) override;
     QCoro::Task<NotificationResult> sendPersonNotification(QString kind, qint64 minutes,
                                                            QString syncId) override;

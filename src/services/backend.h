@@ -64,8 +64,7 @@ public:
     virtual QCoro::Task<Handoff> getLatestHandoff(QString station) = 0;
     // Throws BookingFoundException when bookings for today match the walk-in.
     virtual QCoro::Task<std::optional<Registration>> createRegistration(Json body) = 0;
-    virtual QCoro::Task<std::optional<Registration>> updateRegistration(qint64 id,
-                                                                        Json fields) = 0;
+    virtual QCoro::Task<std::optional<Registration>> updateRegistration(qint64 id, Json fields) = 0;
 
     // --- Moves -----------------------------------------------------------------
     virtual QCoro::Task<bool> move(StageMove move, qint64 id) = 0;

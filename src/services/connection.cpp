@@ -16,8 +16,8 @@
 
 namespace vorn {
 
-Connection::Connection(PlatformServices platform, const Timings& timings,
-                       DeviceSettings& settings, QObject* parent)
+Connection::Connection(PlatformServices platform, const Timings& timings, DeviceSettings& settings,
+                       QObject* parent)
     : QObject(parent),
       platform_(std::move(platform)),
       timings_(timings),
@@ -291,8 +291,7 @@ void Connection::noteLost(quint64 attempt, bool dropCloud)
     // Whether the Core is down or only answers badly decides what the banner says.
     // A cause already known stays, unless it is a Core that answered badly, which
     // may be down by now.
-    const bool diagnose = status_.connected ||
-                          status_.failureCause == CoreFailureCause::unknown ||
+    const bool diagnose = status_.connected || status_.failureCause == CoreFailureCause::unknown ||
                           status_.failureCause == CoreFailureCause::notAnswering;
     status_.errorText = tr("Connection lost");
     status_.connected = false;

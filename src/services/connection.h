@@ -86,7 +86,6 @@ public:
     std::optional<CoreSession> coreSession() const;
 
     DiscoveryService& discovery() { return discovery_; }
-    LocalStore& localStore() { return localStore_; }
     bool autoConnecting() const { return autoConnecting_; }
     bool watchdogProbeBusy() const { return watchdogProbeBusy_; }
     bool cloudCheckBusy() const { return cloudCheckBusy_; }

@@ -103,7 +103,8 @@ QCoro::Task<> Connection::probeWatchdog()
     watchdogProbeBusy_ = true;
     QPointer alive(this);
     bool reachable = false;
-    if (const auto client = WatchdogClient::forServer(session->baseUrl(), session->token(), timings_)) {
+    if (const auto client =
+            WatchdogClient::forServer(session->baseUrl(), session->token(), timings_)) {
         reachable = co_await client->isReachable();
     }
     if (!alive) {

@@ -51,8 +51,7 @@ QNetworkRequest CoreSession::request(const QString& path, const QueryItems& quer
     return build(QUrl(url, QUrl::StrictMode), credential);
 }
 
-std::optional<QNetworkRequest> CoreSession::requestFor(const QUrl& url,
-                                                       Credential credential) const
+std::optional<QNetworkRequest> CoreSession::requestFor(const QUrl& url, Credential credential) const
 {
     if (!isCoreOrigin(url)) {
         return std::nullopt;

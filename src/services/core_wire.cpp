@@ -4,7 +4,6 @@ namespace vorn::wire {
 
 using namespace json;
 
-
 QString idPath(qint64 id, const char* suffix)
 {
     return QStringLiteral("/api/registrations/") + QString::number(id) +
@@ -136,7 +135,6 @@ QNetworkRequest untokenedRequest(const CoreSession& session, const QString& path
                          QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
-
 
 Json objectBody(const HttpResponse& response)
 {

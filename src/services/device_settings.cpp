@@ -25,7 +25,6 @@ void DeviceSettings::load()
     }
     stationType_ = stationTypeFromId(preferences_.text(prefkeys::stationType).value_or(QString()));
     overrides_ = LocalOverrides::load(preferences_);
-
 }
 
 void DeviceSettings::setAppMode(AppMode mode)

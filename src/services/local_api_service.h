@@ -61,8 +61,7 @@ public:
     QCoro::Task<OperationsCapabilities> getOperationsCapabilities() override;
     QCoro::Task<OperationsBlocks> getOperationsBlocks() override;
     // Nothing closed.
-    QCoro::Task<ClosureResult> declareBlocksClosure(QList<qint64> blockIds,
-                                                    QString customerMessage,
+    QCoro::Task<ClosureResult> declareBlocksClosure(QList<qint64> blockIds, QString customerMessage,
                                                     QString reasonCode) override;
     // A refusal with the text "Not available in local mode".
     QCoro::Task<NotificationResult> sendPersonNotification(QString kind, qint64 minutes,

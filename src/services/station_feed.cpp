@@ -100,8 +100,7 @@ void StationFeed::startPolling()
 {
     stopPolling();
     // A Core that demands pairing would only refuse every poll until the user pairs.
-    if (!connection_.backend() || !settings_.stationType() ||
-        connection_.status().needsPairing) {
+    if (!connection_.backend() || !settings_.stationType() || connection_.status().needsPairing) {
         return;
     }
     detach(loadData(), "the data poll");

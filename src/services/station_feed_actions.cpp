@@ -32,8 +32,9 @@ QCoro::Task<bool> StationFeed::move(StageMove move, qint64 id)
             why = tr("Nothing was changed \u2014 this station must be paired with the Core again.");
         } catch (const TransportError&) {
             if (requests.passed()) {
-                why = tr("The Core didn\u2019t answer in time \u2014 the next update shows "
-                         "whether this went through.");
+                why =
+                    tr("The Core didn\u2019t answer in time \u2014 the next update shows "
+                       "whether this went through.");
             } else {
                 why = tr("Nothing was changed \u2014 the Core can\u2019t be reached.");
             }

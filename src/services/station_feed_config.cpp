@@ -93,7 +93,8 @@ QCoro::Task<> StationFeed::loadConfig()
     }
 
     // A device the Core wants paired again asks it for nothing until it is.
-    if (const auto session = connection_.coreSession(); session && !connection_.status().needsPairing) {
+    if (const auto session = connection_.coreSession();
+        session && !connection_.status().needsPairing) {
         detach(theme_.syncIdleImages(*session), "the idle picture sync");
     }
 }

@@ -1,7 +1,7 @@
 #include "services/theme_images.h"
 
-#include "services/background.h"
 #include "services/backend_errors.h"
+#include "services/background.h"
 #include "services/core_session.h"
 #include "services/detached.h"
 #include "services/http_client.h"

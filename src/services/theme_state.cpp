@@ -29,7 +29,8 @@ void ThemeState::setData(ThemeData data)
     Q_EMIT changed();
 }
 
-std::optional<ServerTheme> ThemeState::effectiveTheme(const std::optional<QString>& overrideId) const
+std::optional<ServerTheme> ThemeState::effectiveTheme(
+    const std::optional<QString>& overrideId) const
 {
     if (!overrideId) {
         return data_.theme;

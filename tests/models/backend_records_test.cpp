@@ -30,7 +30,8 @@ TEST(CoreStatusRecord, NamesAreTakenWhenTextAndTheCloudWhenReported)
     ASSERT_TRUE(status.cloud);
     EXPECT_EQ(status.cloud->state, CloudState::offline);
 
-    const CoreStatus odd = CoreStatus::fromJson(parsed(R"({"event_name": 7, "location_name": true})"));
+    const CoreStatus odd =
+        CoreStatus::fromJson(parsed(R"({"event_name": 7, "location_name": true})"));
     EXPECT_FALSE(odd.eventName);
     EXPECT_FALSE(odd.locationName);
     EXPECT_FALSE(odd.cloud);
@@ -65,8 +66,8 @@ TEST(EntitlementsRecord, CountsAreNumbersOrDecimalTextElseZero)
     };
     for (const Row& row : {Row{"7", 7}, Row{"7.9", 7}, Row{"\"7\"", 7}, Row{"null", 0},
                            Row{"\"seven\"", 0}, Row{"true", 0}, Row{"[7]", 0}}) {
-        const std::string text = std::string(R"({"ok": true, "exists": true, "available": )") +
-                                 row.available + "}";
+        const std::string text =
+            std::string(R"({"ok": true, "exists": true, "available": )") + row.available + "}";
         const Entitlements e = Entitlements::fromJson(json::parse(std::string_view(text)));
         EXPECT_EQ(e.available, row.expected) << row.available;
         EXPECT_TRUE(e.ok);
@@ -80,8 +81,8 @@ TEST(EntitlementsRecord, CountsAreNumbersOrDecimalTextElseZero)
 
 TEST(OperationsRecords, ReadWhatTheManagerPagesShowAndRefuseWrongTypes)
 {
-    const OperationsCapabilities caps =
-        OperationsCapabilities::fromJson(parsed(R"({"manager": true, "minute_choices": [10, 20.5]})"));
+    const OperationsCapabilities caps = OperationsCapabilities::fromJson(
+        parsed(R"({"manager": true, "minute_choices": [10, 20.5]})"));
     EXPECT_EQ(caps, (OperationsCapabilities{true, false, false, {10, 20}}));
     EXPECT_THROW(OperationsCapabilities::fromJson(parsed(R"({"training": 1})")), JsonError);
 
@@ -94,7 +95,8 @@ TEST(OperationsRecords, ReadWhatTheManagerPagesShowAndRefuseWrongTypes)
     EXPECT_EQ(blocks.blocks[1].label, "Block");
     EXPECT_EQ(blocks.reasons[1], ClosureReason{});
     EXPECT_EQ(blocks.defaultMessage, "Sorry");
-    for (const char* bad : {R"({"blocks": {}})", R"({"reasons": [1]})", R"({"default_message": 3})"}) {
+    for (const char* bad :
+         {R"({"blocks": {}})", R"({"reasons": [1]})", R"({"default_message": 3})"}) {
         EXPECT_THROW(OperationsBlocks::fromJson(parsed(bad)), JsonError) << bad;
     }
 
@@ -136,9 +138,9 @@ TEST(FieldConfigRecord, TheWalkInFormFallsBackWholeAndEarlyArrivalStaysStrict)
     EXPECT_EQ(broken.walkIn, WalkInForm{});
     // ... while the station configuration's own key keeps its rule.
     EXPECT_THROW(FieldConfig::fromJson(parsed(R"({"earlyArrivalEnabled": "yes"})")), JsonError);
-    EXPECT_EQ(StationConfig::fromJson(parsed(R"({"fields": "name"})"), Json::object(),
-                                      Json::object()),
-              StationConfig{});
+    EXPECT_EQ(
+        StationConfig::fromJson(parsed(R"({"fields": "name"})"), Json::object(), Json::object()),
+        StationConfig{});
 }
 
 TEST(ServerThemeRecord, WhatIsKeptReadsBackAsTheSameTheme)

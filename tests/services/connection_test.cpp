@@ -1,8 +1,8 @@
 // The connection part on its own: pairing that outlives the Core it was for, and
 // the diagnosis of a Core that answers, but badly.
 
-#include "services/app_state.h"
 #include "services/connection.h"
+#include "services/app_state.h"
 #include "state_shapes.h"
 #include "station_harness.h"
 #include "widgets/status_banner_model.h"
@@ -80,8 +80,9 @@ TEST_F(ConnectionPartTest, ACoreThatAnswersBadlyIsNotCalledDown)
     EXPECT_EQ(banner->trailing, OfflineTrailing::relaunchButton) << "a restart may still help";
     EXPECT_TRUE(s.isPolling());
     const qsizetype polls = venue.core.requestCount("GET", "/api/queue/camera");
-    EXPECT_TRUE(waitUntil([&] { return venue.core.requestCount("GET", "/api/queue/camera") > polls; }))
-        << "the station keeps retrying";
+    EXPECT_TRUE(waitUntil([&] {
+        return venue.core.requestCount("GET", "/api/queue/camera") > polls;
+    })) << "the station keeps retrying";
 
     // Answering properly again, it is connected and the cause is forgotten.
     venue.core.answer("GET", "/api/queue/camera",

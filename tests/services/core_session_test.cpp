@@ -179,29 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Clients, CoreSessionTest, ::testing::ValuesIn(sessionCa
 TEST(CoreSession, BuildsRequestsForTheCoresOriginAndRefusesAnyOther)
 {
     const CoreSession session(QStringLiteral("http://core.local:8585"), QStringLiteral("tok"));
-    const QNetworkRequest status = session.request(QStringLiteral("/api/status"),
-                                                   {{QStringLiteral("q"), QStringLiteral("a b&c")}});
+    const QNetworkRequest status = session.request(
+        QStringLiteral("/api/status"), {{QStringLiteral("q"), QStringLiteral("a b&c")}});
     EXPECT_EQ(status.url().toString(QUrl::FullyEncoded),
               "http://core.local:8585/api/status?q=a%20b%26c");
     EXPECT_EQ(status.rawHeader("X-Device-Token"), "tok");
-    EXPECT_FALSE(session.request(QStringLiteral("/api/theme/logo"), {},
-                                 CoreSession::Credential::none)
-                     .hasRawHeader("X-Device-Token"));
+    EXPECT_FALSE(
+        session.request(QStringLiteral("/api/theme/logo"), {}, CoreSession::Credential::none)
+            .hasRawHeader("X-Device-Token"));
 
     struct Row {
         const char* url;
         bool allowed;
     };
-    for (const Row& row : {Row{"http://core.local:8585/api/catalog/p.png", true},
-                           Row{"http://CORE.local:8585/x", true},
-                           Row{"http://core.local:8586/x", false},
-                           Row{"http://core.local/x", false},
-                           Row{"https://core.local:8585/x", false},
-                           Row{"http://other.local:8585/x", false},
-                           Row{"http://core.local:8585@other.local/x", false},
-                           Row{"not a url", false}}) {
-        const auto request = session.requestFor(QUrl(QString::fromLatin1(row.url)),
-                                                CoreSession::Credential::token);
+    for (const Row& row :
+         {Row{"http://core.local:8585/api/catalog/p.png", true},
+          Row{"http://CORE.local:8585/x", true}, Row{"http://core.local:8586/x", false},
+          Row{"http://core.local/x", false}, Row{"https://core.local:8585/x", false},
+          Row{"http://other.local:8585/x", false},
+          Row{"http://core.local:8585@other.local/x", false}, Row{"not a url", false}}) {
+        const auto request =
+            session.requestFor(QUrl(QString::fromLatin1(row.url)), CoreSession::Credential::token);
         EXPECT_EQ(request.has_value(), row.allowed) << row.url;
     }
 

@@ -19,22 +19,34 @@ namespace {
 struct MoveCase {
     const char* name;
     StageMove move;
-    const char* corePath;          // after "/api/registrations/7"
-    QList<StageMove> before;       // what brings a new local record to the starting stage
-    const char* localStatus;       // where the move takes it on the device
+    const char* corePath;             // after "/api/registrations/7"
+    QList<StageMove> before;          // what brings a new local record to the starting stage
+    const char* localStatus;          // where the move takes it on the device
     std::optional<bool> localActive;  // "is_queue_active" afterwards
 };
 
 const MoveCase kMoves[] = {
     {"CheckIn", StageMove::checkIn, "/checkin", {}, "checked_in", std::nullopt},
-    {"UndoCheckIn", StageMove::undoCheckIn, "/uncheckin", {StageMove::checkIn}, "registered",
+    {"UndoCheckIn",
+     StageMove::undoCheckIn,
+     "/uncheckin",
+     {StageMove::checkIn},
+     "registered",
      std::nullopt},
     {"Start", StageMove::start, "/start", {StageMove::checkIn}, "checked_in", true},
     {"Advance", StageMove::advance, "/advance", {StageMove::checkIn}, "photographed", false},
-    {"Retake", StageMove::retake, "/retake", {StageMove::checkIn, StageMove::advance},
-     "checked_in", false},
-    {"ReturnToQueue", StageMove::returnToQueue, "/return",
-     {StageMove::checkIn, StageMove::advance, StageMove::advance}, "photographed", false},
+    {"Retake",
+     StageMove::retake,
+     "/retake",
+     {StageMove::checkIn, StageMove::advance},
+     "checked_in",
+     false},
+    {"ReturnToQueue",
+     StageMove::returnToQueue,
+     "/return",
+     {StageMove::checkIn, StageMove::advance, StageMove::advance},
+     "photographed",
+     false},
     {"Cancel", StageMove::cancel, "/cancel", {StageMove::checkIn}, "cancelled", false},
     {"Restore", StageMove::restore, "/restore", {StageMove::cancel}, "checked_in", false},
 };
@@ -50,8 +62,8 @@ TEST_P(StageMoveTest, TheCoreIsAskedOnItsPathAndAcceptsFor2xxOnly)
     core.start();
     ApiService api(core.baseUrl(), QStringLiteral("tok"), platform.clock);
     const QString path = QStringLiteral("/api/registrations/7") + GetParam().corePath;
-    for (const auto& [status, accepted] : {std::pair{200, true}, {204, true}, {409, false},
-                                           {500, false}}) {
+    for (const auto& [status, accepted] :
+         {std::pair{200, true}, {204, true}, {409, false}, {500, false}}) {
         core.reset();
         core.answer("POST", path, FakeAnswer::json({{"ok", true}}, status));
         EXPECT_EQ(runTask(api.move(GetParam().move, 7)), accepted) << status;

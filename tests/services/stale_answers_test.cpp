@@ -41,7 +41,8 @@ Json staleSchedule()
 
 bool hasId(const QList<Registration>& list, qint64 id)
 {
-    return std::any_of(list.begin(), list.end(), [id](const Registration& r) { return r.id == id; });
+    return std::any_of(list.begin(), list.end(),
+                       [id](const Registration& r) { return r.id == id; });
 }
 
 bool scheduleIsStale(const AppState& s)
@@ -82,7 +83,9 @@ std::vector<StaleCase> staleCases()
         {"CloudStatusFromAnotherCore", StationType::camera, "/api/status",
          Json{{"event_name", "Stale Fair"}, {"cloud", Json{{"state", "offline"}}}},
          Change::anotherCore, [](AppState& s) { return s.refreshCloudStatus(true); },
-         [](const AppState& s) { return s.cloudStatus() && s.cloudStatus()->state == CloudState::offline; }},
+         [](const AppState& s) {
+             return s.cloudStatus() && s.cloudStatus()->state == CloudState::offline;
+         }},
         {"StatusCheckOfAnotherCore", StationType::camera, "/api/status",
          Json{{"event_name", "Stale Fair"}}, Change::anotherCore,
          [](AppState& s) { return s.retryConnection(); },

@@ -38,7 +38,8 @@ TEST_F(StationFeedTest, AnAcceptedMoveReloadsAndClearsAnEarlierFailure)
     const qsizetype polls = venue.core.requestCount("GET", "/api/queue/camera");
     EXPECT_TRUE(QCoro::waitFor(s.move(StageMove::start, 1)));
     EXPECT_FALSE(s.moveFailure());
-    ASSERT_TRUE(waitUntil([&] { return venue.core.requestCount("GET", "/api/queue/camera") > polls; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return venue.core.requestCount("GET", "/api/queue/camera") > polls; }));
 }
 
 struct FailedMove {

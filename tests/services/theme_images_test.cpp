@@ -100,7 +100,8 @@ TEST_F(ThemeImagesTest, APictureHeldIsNotFetchedAgain)
     // Another theme may bring another picture; coming back shows the first at once.
     core.answer("GET", "/api/theme/logo", FakeAnswer::text(png(Qt::green), 200, "image/png"));
     images->follow(core.baseUrl(), theme("ember", true, false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logo().pixelColor(0, 0) == QColor(Qt::green); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return logo().pixelColor(0, 0) == QColor(Qt::green); }, 5000));
     images->follow(core.baseUrl(), theme("frost", true, false));
     EXPECT_EQ(logo().pixelColor(0, 0), QColor(Qt::red));
     QTest::qWait(50);

@@ -4,8 +4,7 @@
 
 namespace vorn::test {
 
-void setUpCoordinated(AppState& state, const QString& serverUrl,
-                      std::optional<StationType> station)
+void setUpCoordinated(AppState& state, const QString& serverUrl, std::optional<StationType> station)
 {
     if (!state.preferencesLoaded()) {
         runTask(state.loadPreferences());

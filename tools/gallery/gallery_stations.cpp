@@ -2,6 +2,8 @@
 // Santa display and overview empty and busy, and the customer detail page.
 
 #include "gallery.h"
+#include "recording_api.h"
+#include "run_task.h"
 #include "screens/station_screen.h"
 #include "widgets/customer_detail_sheet.h"
 #include "widgets/navigator.h"
@@ -148,6 +150,19 @@ VORN_GALLERY({.screen = "station-frame",
               .state = "connected",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::camera, true);
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
+              }});
+
+// A "Start" that did not go through: the Core could not be reached.
+VORN_GALLERY({.screen = "station-frame",
+              .state = "move-failed",
+              .build = [](Fixture& f) {
+                  connectedStation(f, StationType::camera, true);
+                  auto backend = std::make_shared<test::RecordingApi>(f.platform.clock);
+                  backend->moveAnswer.reset();
+                  f.state->connection().useBackend(backend);
+                  test::runTask(f.state->move(StageMove::start, f.state->queue().first().id));
+                  f.state->connection().useBackend(nullptr);
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
