@@ -130,6 +130,8 @@ TEST_F(DetailSheetTest, AddedSectionsFollowTheDetailsInTheirOrder)
     r.groupSize = 3;
     auto* first = new QWidget;
     auto* second = new QWidget;
+    first->setFixedHeight(40);
+    second->setFixedHeight(40);
     CustomerDetailSheet sheet(r, {}, {first, nullptr, second});
     sheet.resize(500, 900);
     sheet.show();

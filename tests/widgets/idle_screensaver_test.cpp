@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace vorn;
-using namespace vorn::test;
 using namespace std::chrono_literals;
 
 namespace {
@@ -115,9 +114,11 @@ protected:
 
     static IdleFacts enabled(qint64 minutes = 1)
     {
-        return {.enabled = true,
-                .timeoutMinutes = minutes,
-                .card = idleCardFor(std::nullopt, StationType::camera, false)};
+        IdleFacts facts;
+        facts.enabled = true;
+        facts.timeoutMinutes = minutes;
+        facts.card = idleCardFor(std::nullopt, StationType::camera, false);
+        return facts;
     }
 
     // The facts shown now with one change.

@@ -194,6 +194,13 @@ VORN_GALLERY({.screen = "station-frame",
               }});
 
 VORN_GALLERY({.screen = "station-frame",
+              .state = "unavailable",
+              .build = [](Fixture& f) {
+                  connectedStation(f, StationType::host, false);
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
+              }});
+
+VORN_GALLERY({.screen = "station-frame",
               .state = "narrow",
               .size = {700, 800},
               .build = [](Fixture& f) {
