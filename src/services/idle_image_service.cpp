@@ -31,11 +31,30 @@ QNetworkRequest pictureRequest(const CoreSession& session, const QString& path, 
     return request;
 }
 
+// Only what a sync wrote itself counts: a link could lead anywhere, a device or
+// a pipe could stall the read, and the sync replaces either with a real file.
+bool isPlainFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+// QSaveFile writes through a link to wherever it points: a link is removed first,
+// so that the new file lands in the folder and nothing elsewhere changes.
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        return false;
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 // The previous manifest; anything unreadable counts as none.
 Json readManifest(const QDir& dir)
 {
     QFile file(dir.filePath(kManifest));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!isPlainFile(file.fileName()) || !file.open(QIODevice::ReadOnly)) {
         return Json::object();
     }
     const QByteArray text = file.readAll();
@@ -45,9 +64,7 @@ Json readManifest(const QDir& dir)
 
 void writeManifest(const QDir& dir, const Json& manifest)
 {
-    QSaveFile file(dir.filePath(kManifest));
-    const QByteArray text = json::dump(manifest);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!replaceFile(dir.filePath(kManifest), json::dump(manifest))) {
         throw std::runtime_error("the idle picture manifest cannot be written");
     }
 }
@@ -99,18 +116,6 @@ std::string versionText(const Json& entry)
                        textForm(json::given(entry, "modified")));
 }
 
-// Runs on a worker thread: a large picture written and synced to disk would stall
-// the screen. The picture only replaces the old file once it is complete.
-bool writePicture(const QString& path, const QByteArray& bytes)
-{
-    // A link in the folder must not lead the write to a file elsewhere.
-    if (QFileInfo(path).isSymLink()) {
-        QFile::remove(path);
-    }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 void removeUnlisted(const QDir& dir, const QSet<QString>& wanted)
 {
     const QFileInfoList entries =
@@ -151,13 +156,22 @@ QCoro::Task<> download(CoreSession session, QString name, QString path, Millis s
     if (response.status != 200) {
         co_return;
     }
-    std::function<bool()> write = [path, bytes = response.body] { return writePicture(path, bytes); };
+    // On a worker thread: a large picture written and synced to disk would stall
+    // the screen. The picture only replaces the old file once it is complete.
+    std::function<bool()> write = [path, bytes = response.body] {
+        return replaceFile(path, bytes);
+    };
     QFuture<bool> written = runInBackground<bool>(std::move(write));
     co_await written;
 }
 
 QCoro::Task<QStringList> syncFolder(QString folder, CoreSession session, Millis stallLimit)
 {
+    // A folder that is a link leads elsewhere, where the sync would delete
+    // whatever the Core does not list: it is not used at all.
+    if (QFileInfo(folder).isSymLink()) {
+        throw std::runtime_error("the idle picture folder is a link");
+    }
     if (!QDir().mkpath(folder)) {
         throw std::runtime_error("the idle picture folder cannot be created");
     }
@@ -189,7 +203,7 @@ QCoro::Task<QStringList> syncFolder(QString folder, CoreSession session, Millis 
 
         const QString path = dir.filePath(name);
         const auto known = previous.find(key);
-        if (known != previous.end() && *known == version && QFileInfo::exists(path)) {
+        if (known != previous.end() && *known == version && isPlainFile(path)) {
             continue;
         }
         co_await download(session, name, path, stallLimit);

@@ -5,6 +5,7 @@
 #include "services/app_state.h"
 #include "state_shapes.h"
 #include "station_harness.h"
+#include "screens/station/station_screen_model.h"
 #include "widgets/status_banner_model.h"
 
 #include <QCoroTask>
@@ -74,7 +75,7 @@ TEST_F(ConnectionPartTest, ACoreThatAnswersBadlyIsNotCalledDown)
     ASSERT_TRUE(waitUntil([&] { return s.failureCause() == CoreFailureCause::notAnswering; }));
     ASSERT_TRUE(waitUntil([&] { return s.watchdogReachable(); }));
 
-    const auto banner = offlineBannerView(ConnectionFacts::of(s));
+    const auto banner = offlineBannerView(connectionFacts(s));
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->text, "The Core isn\u2019t answering properly \u2014 retrying\u2026");
     EXPECT_EQ(banner->trailing, OfflineTrailing::relaunchButton) << "a restart may still help";

@@ -107,7 +107,7 @@ void LocalStoreKillScenario::runBurst(const QString& file, quint32 seed, int ste
     store.setSavedHook([&](quint64 save) {
         report.saved(static_cast<int>(save));
         if (tornWrites) {
-            tearInPlace(file);
+            tearInPlace(file, report);
         }
     });
 

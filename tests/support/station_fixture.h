@@ -5,12 +5,12 @@
 // under test as its base, with every kit transition instant.
 
 #include "fake_platform.h"
+#include "kit/kit_timings.h"
+#include "kit/navigator.h"
 #include "recording_api.h"
 #include "state_shapes.h"
 #include "services/app_state.h"
 #include "services/standalone_store.h"
-#include "widgets/kit_timings.h"
-#include "widgets/navigator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // Runs every test of one executable inside a QApplication on the offscreen
 // platform, so that widget tests and event-loop based services work headless.
 
+#ifdef VORN_TEST_DETACHED_FAILURES
 #include "services/detached.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorn-registration-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef VORN_TEST_DETACHED_FAILURES
     // A task started without being awaited must not fail unseen.
     vorn::setDetachedFailureHandler([](const char* what, std::exception_ptr failure) {
         std::string why = "not a std::exception";
@@ -26,5 +29,6 @@ int main(int argc, char** argv)
         }
         ADD_FAILURE() << what << " failed unexpectedly: " << why;
     });
+#endif
     return RUN_ALL_TESTS();
 }

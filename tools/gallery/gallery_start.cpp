@@ -3,10 +3,10 @@
 
 #include "fake_platform.h"
 #include "gallery.h"
+#include "kit/button.h"
+#include "kit/text_field.h"
 #include "run_task.h"
-#include "screens/start_screen.h"
-#include "widgets/button.h"
-#include "widgets/text_field.h"
+#include "screens/start/start_screen.h"
 
 namespace vorn::gallery {
 
