@@ -45,9 +45,8 @@ void QtWindowControl::setFullScreen(bool on)
         return;
     }
     // Only the full-screen flag flips, so a window that was maximized before
-    // comes back maximized.
+    // comes back maximized. A hidden window takes the state when it shows.
     window_->setWindowState(window_->windowState() ^ Qt::WindowFullScreen);
-    window_->show();
 }
 
 bool QtWindowControl::isFullScreen() const
