@@ -12,7 +12,8 @@
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: vorn-render-icons <icon.svg> <theme dir> <icon name> <size>...\n");
+        std::fprintf(stderr,
+                     "usage: vorn-render-icons <icon.svg> <theme dir> <icon name> <size>...\n");
         return 2;
     }
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));

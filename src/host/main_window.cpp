@@ -81,7 +81,8 @@ void MainWindow::buildMenu()
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     window->addAction(tr("Mi&nimize"), QKeySequence(tr("Ctrl+M")), this, &QWidget::showMinimized);
-    window->addAction(tr("&Zoom"), this, [this] { isMaximized() ? showNormal() : showMaximized(); });
+    window->addAction(tr("&Zoom"), this,
+                      [this] { isMaximized() ? showNormal() : showMaximized(); });
     fullScreen_ = window->addAction(tr("&Full Screen"));
     fullScreen_->setCheckable(true);
     fullScreen_->setShortcuts(fullScreenKeys());

@@ -142,7 +142,8 @@ void WindowPlacement::keepOnScreen()
 void WindowPlacement::save()
 {
     if (window_) {
-        preferences_.setText(keyFor(place_), QString::fromLatin1(window_->saveGeometry().toBase64()));
+        preferences_.setText(keyFor(place_),
+                             QString::fromLatin1(window_->saveGeometry().toBase64()));
     }
 }
 
@@ -150,22 +151,22 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowStateChange:
-            if (window_->isVisible()) {
-                saveTimer_.start();
-            }
-            break;
-        case QEvent::Close:
-            if (saveTimer_.isActive()) {
-                saveTimer_.stop();
-                save();
-            }
-            break;
-        default:
-            break;
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                if (window_->isVisible()) {
+                    saveTimer_.start();
+                }
+                break;
+            case QEvent::Close:
+                if (saveTimer_.isActive()) {
+                    saveTimer_.stop();
+                    save();
+                }
+                break;
+            default:
+                break;
         }
     }
     return QObject::eventFilter(watched, event);

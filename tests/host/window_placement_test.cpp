@@ -1,7 +1,7 @@
+#include "host/window_placement.h"
 #include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "host/main_window.h"
-#include "host/window_placement.h"
 #include "platform/adapters/qt_window_control.h"
 #include "screens/app_root.h"
 #include "services/app_state.h"
@@ -36,12 +36,12 @@ TEST_P(FirstWindowRectTest, FitsThePreferredSizeIntoTheScreensFreeArea)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FirstWindowRectTest,
-    ::testing::Values(
-        FitCase{"roomy", QRect(0, 0, 1920, 1080), QRect(370, 130, 1180, 820)},
-        // 1280×800 with a 32-pixel top bar: the window used to stick out below.
-        FitCase{"laptop", QRect(0, 32, 1280, 768), QRect(50, 32, 1180, 768)},
-        FitCase{"small", QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
-        FitCase{"second_screen", QRect(1920, 0, 1280, 1024), QRect(1970, 102, 1180, 820)}),
+    ::testing::Values(FitCase{"roomy", QRect(0, 0, 1920, 1080), QRect(370, 130, 1180, 820)},
+                      // 1280×800 with a 32-pixel top bar: the window used to stick out below.
+                      FitCase{"laptop", QRect(0, 32, 1280, 768), QRect(50, 32, 1180, 768)},
+                      FitCase{"small", QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
+                      FitCase{"second_screen", QRect(1920, 0, 1280, 1024),
+                              QRect(1970, 102, 1180, 820)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptWithin, MovesAndShrinksAFrameOntoTheScreen)

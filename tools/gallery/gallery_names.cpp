@@ -24,8 +24,8 @@ QWidget* namesPage()
         guest.id = position;
         guest.firstName = name.first;
         guest.lastName = name.last;
-        guest.code = QString::fromLatin1(name.script).left(3).toUpper() +
-                     QString::number(position * 7);
+        guest.code =
+            QString::fromLatin1(name.script).left(3).toUpper() + QString::number(position * 7);
         guest.status = QStringLiteral("photographed");
         layout->addWidget(new QueueCard(guest, position, {}, {}, QObject::tr("Start")));
         ++position;
