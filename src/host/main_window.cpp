@@ -3,7 +3,7 @@
 #include "host/window_placement.h"
 #include "platform/platform_services.h"
 #include "platform/window_control.h"
-#include "screens/app_root.h"
+#include "screens/shell/app_root.h"
 #include "services/app_state.h"
 
 #include <QApplication>

@@ -1,14 +1,13 @@
 #include "stations/camera_station.h"
 
-#include "screens/station_seams.h"
+#include "kit/button.h"
+#include "kit/dialog.h"
+#include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "stations/camera_side_panel.h"
 #include "stations/station_moves.h"
 #include "theme/app_theme.h"
-#include "widgets/button.h"
-#include "widgets/dialog.h"
 #include "widgets/queue_card.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -58,14 +57,10 @@ CameraStation::CameraStation(AppState& state, QWidget* parent)
                                      }))
 {
     walkIn_->setSize(Button::Size::small);
+    // "+ Walk-In" opens the walk-in sheet in capture mode once the sheet is built.
     titleRow()->addWidget(walkIn_, 0, Qt::AlignVCenter);
-    connect(walkIn_, &QAbstractButton::clicked, this,
-            [this] { seams::openCaptureWalkIn(this, this->state()); });
-
-    if (QWidget* strip = seams::scheduleStrip(state)) {
-        column()->insertWidget(0, strip);
-    }
-
+    // The schedule strip goes at the top of the column (column()->insertWidget(0,
+    // strip)) once it is built.
     row()->addWidget(sidePanel_);
 }
 

@@ -1,17 +1,16 @@
 #include "stations/queue_station.h"
 
-#include "screens/station_seams.h"
+#include "kit/empty_state.h"
+#include "kit/navigator.h"
+#include "kit/pill.h"
+#include "kit/render_scheduler.h"
+#include "kit/scroll_view.h"
+#include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "stations/station_moves.h"
 #include "theme/app_theme.h"
 #include "widgets/customer_detail_sheet.h"
-#include "widgets/empty_state.h"
-#include "widgets/navigator.h"
-#include "widgets/pill.h"
 #include "widgets/queue_card.h"
-#include "widgets/render_scheduler.h"
-#include "widgets/scroll_view.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -59,12 +58,9 @@ QueueStation::QueueStation(QueueStationKind kind, AppState& state, QWidget* pare
     titleRow_->addStretch(1);
     column_->addWidget(header_);
 
-    if (look_.hasSearch) {
-        search_ = seams::stationSearch(state_, look_.stationId);
-        if (search_) {
-            column_->addWidget(search_);
-        }
-    }
+    // The station search of the stations whose look has one (look_.hasSearch)
+    // goes here, between the title and the cards, once it is built; until then
+    // search_ stays null and nothing stands here.
 
     list_->setSpacing(QueueCard::spacing);
     list_->setMargins(QMargins(kSide, 8, kSide, kSide));
@@ -148,7 +144,9 @@ void QueueStation::showDetail(const Registration& registration)
                              }
                          }});
     }
-    navigator->push(new CustomerDetailSheet(registration, std::move(actions), state_));
+    // The pre-booked order (while the catalog is available) and the opt-ins join
+    // the page as its extra sections, in that order, once they are built.
+    navigator->push(new CustomerDetailSheet(registration, std::move(actions)));
 }
 
 void QueueStation::act(StationMove move, const Registration& registration)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/keyed_list.h"
 #include "stations/queue_station_model.h"
-#include "widgets/keyed_list.h"
 
 #include <QWidget>
 

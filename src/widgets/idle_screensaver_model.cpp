@@ -2,7 +2,7 @@
 
 #include "services/local_overrides.h"
 #include "services/station_config.h"
-#include "theme/app_theme.h"
+#include "widgets/theme_in_force.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,5 @@
 #include "widgets/status_banner_model.h"
 
-#include "services/app_state.h"
 #include "theme/icons.h"
 
 #include <QCoreApplication>
@@ -15,17 +14,6 @@ QString tr(const char* text)
 }
 
 }  // namespace
-
-ConnectionFacts ConnectionFacts::of(const AppState& state)
-{
-    return {.serverSet = state.serverUrl().has_value(),
-            .stationSet = state.stationType().has_value(),
-            .connected = state.connected(),
-            .needsPairing = state.needsPairing(),
-            .relaunching = state.relaunching(),
-            .watchdogReachable = state.watchdogReachable(),
-            .relaunchError = state.relaunchError()};
-}
 
 std::optional<OfflineBannerView> offlineBannerView(const ConnectionFacts& f)
 {

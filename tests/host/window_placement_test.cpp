@@ -3,7 +3,7 @@
 #include "fake_platform.h"
 #include "host/main_window.h"
 #include "platform/adapters/qt_window_control.h"
-#include "screens/app_root.h"
+#include "screens/shell/app_root.h"
 #include "services/app_state.h"
 
 #include <gtest/gtest.h>

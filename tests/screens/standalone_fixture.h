@@ -2,14 +2,14 @@
 
 #include "app_state_fixture.h"
 #include "fake_platform.h"
+#include "kit/bottom_sheet.h"
+#include "kit/dialog.h"
+#include "kit/kit_timings.h"
+#include "kit/navigator.h"
+#include "kit/overlay_layer.h"
 #include "run_task.h"
 #include "services/app_state.h"
 #include "services/standalone_store.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/dialog.h"
-#include "widgets/kit_timings.h"
-#include "widgets/navigator.h"
-#include "widgets/overlay_layer.h"
 
 #include <gtest/gtest.h>
 

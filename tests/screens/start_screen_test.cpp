@@ -1,14 +1,14 @@
-#include "screens/start_screen.h"
+#include "screens/start/start_screen.h"
 #include "app_state_fixture.h"
 #include "fake_core.h"
 #include "fake_platform.h"
+#include "kit/button.h"
+#include "kit/kit_timings.h"
+#include "kit/text_field.h"
+#include "kit/themed_label.h"
 #include "qt_printers.h"
-#include "screens/mode_card.h"
+#include "screens/shell/mode_card.h"
 #include "services/app_state.h"
-#include "widgets/button.h"
-#include "widgets/kit_timings.h"
-#include "widgets/text_field.h"
-#include "widgets/themed_label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

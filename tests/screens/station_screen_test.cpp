@@ -1,24 +1,29 @@
 // The station screen frame: what it shows around the station in each connection
-// situation, the theme's pictures fetched without the device token, the settings
-// gear, and polling for as long as the screen lives.
+// situation, the facts it hands the status pieces, the station each type shows
+// (or the page that says it is not available), the theme's pictures fetched
+// without the device token, the settings gear, and polling for as long as the
+// screen lives.
 
 #include "fake_core.h"
+#include "kit/button.h"
+#include "kit/icon_button.h"
+#include "kit/navigation_bar.h"
+#include "kit/spinner.h"
+#include "kit/themed_label.h"
 #include "qt_printers.h"
-#include "screens/placeholder_screen.h"
-#include "screens/settings_screen.h"
-#include "screens/station_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/station/disconnected_panel.h"
+#include "screens/station/station_backdrop.h"
+#include "screens/station/station_screen.h"
+#include "screens/station/station_unavailable_page.h"
 #include "station_fixture.h"
+#include "station_harness.h"
 #include "stations/camera_station.h"
 #include "stations/santa_station.h"
-#include "widgets/button.h"
 #include "widgets/cloud_banner.h"
 #include "widgets/connection_pulse.h"
 #include "widgets/idle_screensaver.h"
 #include "widgets/offline_banner.h"
-#include "widgets/icon_button.h"
-#include "widgets/navigation_bar.h"
-#include "widgets/spinner.h"
-#include "widgets/themed_label.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -144,16 +149,155 @@ TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
     EXPECT_TRUE(screen->disconnectedPanel()->relaunchButton()->isHidden());
 }
 
-TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGear)
+TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGearYetLeadsToTheSettings)
 {
     shape().station(StationType::kiosk);
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_EQ(screen->navigationBar(), nullptr);
     EXPECT_TRUE(screen->findChildren<IconButton*>().isEmpty());
-    auto* kiosk = screen->findChild<PlaceholderScreen*>();
+    // No kiosk on this device yet: the page says so, and is no dead end.
+    auto* kiosk = screen->findChild<StationUnavailablePage*>();
     ASSERT_NE(kiosk, nullptr);
-    EXPECT_EQ(kiosk->text(), QStringLiteral("Self Check-In"));
+    EXPECT_EQ(kiosk->type(), StationType::kiosk);
+    QStringList texts;
+    for (const ThemedLabel* label : kiosk->findChildren<ThemedLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Self Check-In")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("This station is not available on this device.")));
+    EXPECT_EQ(kiosk->settingsButton()->text(), QStringLiteral("Open Settings"));
+    kiosk->settingsButton()->setFocus();
+    QTest::keyClick(kiosk->settingsButton(), Qt::Key_Return);
+    settle();
+    EXPECT_NE(topPage<SettingsScreen>(), nullptr);
+}
+
+TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)
+{
+    const std::vector<std::pair<StationType, const char*>> cases = {
+        {StationType::host, "vorn::StationUnavailablePage"},
+        {StationType::elf, "vorn::ElfStation"},
+        {StationType::camera, "vorn::CameraStation"},
+        {StationType::preview, "vorn::PreviewStation"},
+        {StationType::checkout, "vorn::CheckoutStation"},
+        {StationType::overview, "vorn::OverviewStation"},
+        {StationType::entitlements, "vorn::StationUnavailablePage"},
+        {StationType::santa, "vorn::SantaStation"},
+        {StationType::customerData, "vorn::StationUnavailablePage"},
+    };
+    auto* screen = open(new StationScreen(*state, standalone));
+    for (const auto& [type, screenClass] : cases) {
+        shape().station(type);
+        shape().notify();
+        screen->renderNow();
+        ASSERT_NE(screen->station(), nullptr) << stationId(type).toStdString();
+        EXPECT_STREQ(screen->station()->metaObject()->className(), screenClass)
+            << stationId(type).toStdString();
+        EXPECT_EQ(screen->navigationBar()->title(), stationLabel(type));
+    }
+
+    // In the frame the page leads to the settings as the gear does.
+    shape().station(StationType::host);
+    shape().notify();
+    screen->renderNow();
+    auto* page = qobject_cast<StationUnavailablePage*>(screen->station());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->settingsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_NE(topPage<SettingsScreen>(), nullptr);
+}
+
+TEST_F(StationScreenTest, StatusFactsFollowTheState)
+{
+    LocalOverrides overrides;
+    overrides.idleEnabled = true;
+    overrides.idleTransition = QStringLiteral("zoom");
+    StationConfig config;
+    config.idleTimeoutMinutes = 5;
+    shape().overrides(overrides).config(config).idleImages({QStringLiteral("/tmp/a.png")});
+    IdleFacts idle = idleFacts(*state);
+    EXPECT_TRUE(idle.enabled);
+    EXPECT_EQ(idle.timeoutMinutes, 5) << "the Core's minutes while the device sets none";
+    EXPECT_EQ(idle.transition, IdleTransition::zoom);
+    EXPECT_TRUE(idle.queueEmpty);
+    EXPECT_EQ(idle.pictures, QStringList({QStringLiteral("/tmp/a.png")}));
+    EXPECT_EQ(idle.card, idleCardFor(std::nullopt, StationType::camera, false));
+
+    overrides.idleTimeoutMinutes = 2;
+    ServerTheme theme = themeWith(false, false);
+    shape().overrides(overrides).theme(theme).queue(
+        {person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    platform.appearance.dark = true;
+    idle = idleFacts(*state);
+    EXPECT_EQ(idle.timeoutMinutes, 2) << "the device's own minutes first";
+    EXPECT_FALSE(idle.queueEmpty);
+    EXPECT_EQ(idle.card, idleCardFor(theme, StationType::camera, true));
+
+    CloudStatus offline;
+    offline.state = CloudState::offline;
+    shape().cloudStatus(offline);
+    EXPECT_EQ(cloudFacts(*state).station, StationType::camera);
+    EXPECT_EQ(cloudFacts(*state).warning, offline);
+    shape().connected(false);
+    EXPECT_EQ(cloudFacts(*state).warning, std::nullopt) << "a lost Core's word is stale";
+
+    shape().watchdogReachable(true).relaunchError(QStringLiteral("No Core installed"));
+    const ConnectionFacts connection = connectionFacts(*state);
+    EXPECT_TRUE(connection.serverSet);
+    EXPECT_TRUE(connection.stationSet);
+    EXPECT_FALSE(connection.connected);
+    EXPECT_TRUE(connection.watchdogReachable);
+    EXPECT_EQ(connection.relaunchError, QStringLiteral("No Core installed"));
+}
+
+TEST_F(StationScreenTest, FrameHandsTheStatusPiecesTheirFactsOnEveryChange)
+{
+    FakeVenue venue;  // its watchdog takes the relaunch below
+    venue.watchdog.answer("POST", "/relaunch", FakeAnswer::json(Json{{"ok", true}}));
+    shape().serverUrl(venue.url());
+    auto* screen = open(new StationScreen(*state, standalone));
+    screen->renderNow();
+    auto* offline = screen->findChild<OfflineBanner*>();
+    auto* cloud = screen->findChild<CloudBanner*>();
+    auto* pulse = screen->findChild<ConnectionPulseBorder*>();
+    auto* idle = screen->findChild<IdleScreensaver*>();
+    ASSERT_TRUE(offline && cloud && pulse && idle);
+    const auto inLine = [&] {
+        EXPECT_EQ(offline->facts(), connectionFacts(*state));
+        EXPECT_EQ(pulse->facts(), connectionFacts(*state));
+        EXPECT_EQ(cloud->facts(), cloudFacts(*state));
+        EXPECT_EQ(idle->facts(), idleFacts(*state));
+    };
+    inLine();
+    EXPECT_TRUE(offline->isHidden());
+
+    api->unreachable = true;
+    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    shape().notify();
+    screen->renderNow();
+    inLine();
+    EXPECT_FALSE(offline->isHidden());
+    EXPECT_TRUE(pulse->isPulsing());
+
+    // The system turning dark changes the idle card of a theme that follows it.
+    shape().theme(themeWith(false, false));
+    shape().notify();
+    screen->renderNow();
+    platform.appearance.setDark(true);
+    screen->renderNow();
+    inLine();
+    EXPECT_TRUE(idle->facts().card.dark);
+
+    // "Relaunch Core" on the banner asks the state, which asks the watchdog.
+    shape().watchdogReachable(true);
+    shape().notify();
+    screen->renderNow();
+    ASSERT_FALSE(offline->relaunchButton()->isHidden());
+    QTest::mouseClick(offline->relaunchButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return venue.watchdog.requestCount("POST", "/relaunch") == 1; }, 5000));
+    EXPECT_TRUE(state->relaunching());
 }
 
 TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)

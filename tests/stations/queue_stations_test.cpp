@@ -2,6 +2,13 @@
 // camera's confirmation and side panel, the detail page's actions, the Santa
 // display and the overview board, and polls that change nothing.
 
+#include "kit/action_button.h"
+#include "kit/button.h"
+#include "kit/dialog.h"
+#include "kit/empty_state.h"
+#include "kit/overlay_layer.h"
+#include "kit/pill.h"
+#include "kit/themed_label.h"
 #include "qt_printers.h"
 #include "station_fixture.h"
 #include "stations/camera_side_panel.h"
@@ -10,15 +17,8 @@
 #include "stations/elf_station.h"
 #include "stations/overview_station.h"
 #include "stations/santa_station.h"
-#include "widgets/action_button.h"
-#include "widgets/button.h"
 #include "widgets/customer_detail_sheet.h"
-#include "widgets/dialog.h"
-#include "widgets/empty_state.h"
-#include "widgets/overlay_layer.h"
-#include "widgets/pill.h"
 #include "widgets/queue_card.h"
-#include "widgets/themed_label.h"
 
 using namespace vorn;
 using namespace vorn::test;

@@ -6,11 +6,11 @@
 
 #include "app_state_fixture.h"
 #include "fake_platform.h"
+#include "kit/kit_timings.h"
+#include "kit/navigator.h"
 #include "recording_api.h"
 #include "services/app_state.h"
 #include "services/standalone_store.h"
-#include "widgets/kit_timings.h"
-#include "widgets/navigator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,20 @@
 #include "app_state_fixture.h"
 #include "fake_platform.h"
+#include "kit/button.h"
+#include "kit/live_region.h"
+#include "kit/spinner.h"
 #include "qt_printers.h"
+#include "screens/station/station_screen_model.h"
 #include "services/app_state.h"
 #include "theme/icons.h"
-#include "widgets/button.h"
 #include "widgets/cloud_banner.h"
 #include "widgets/connection_pulse.h"
-#include "widgets/edge_glow_painter.h"
 #include "widgets/kiosk_cloud_notice.h"
-#include "widgets/live_region.h"
 #include "widgets/offline_banner.h"
-#include "widgets/radar_rings_painter.h"
-#include "widgets/spinner.h"
 #include "widgets/status_banner_model.h"
 
 #include <QAccessible>
-#include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -119,6 +118,8 @@ public:
     QList<std::pair<QWidget*, QString>> alerts;
 };
 
+// The banners over a state shaped by the fixture; each render hands them the
+// state's facts as the station frame does.
 class BannersTest : public ::testing::Test {
 protected:
     BannersTest()
@@ -129,9 +130,9 @@ protected:
             .station(StationType::host)
             .connected(true);
         auto* layout = new QVBoxLayout(&page);
-        layout->addWidget(offline = new OfflineBanner(state));
-        layout->addWidget(cloudBanner = new CloudBanner(state));
-        layout->addWidget(notice = new KioskCloudNotice(state));
+        layout->addWidget(offline = new OfflineBanner);
+        layout->addWidget(cloudBanner = new CloudBanner);
+        layout->addWidget(notice = new KioskCloudNotice);
         layout->addStretch(1);
         page.resize(700, 400);
         page.show();
@@ -148,6 +149,9 @@ protected:
 
     void flush()
     {
+        offline->setFacts(connectionFacts(state));
+        cloudBanner->setFacts(cloudFacts(state));
+        notice->setFacts(cloudFacts(state));
         QCoreApplication::processEvents();
         offline->flush();
         cloudBanner->flush();
@@ -198,6 +202,9 @@ TEST_F(BannersTest, OfflineBannerOffersTheRelaunchAndShowsItsOutcome)
     EXPECT_EQ(offline->text(), "The Core app isn\u2019t running on its computer");
     EXPECT_TRUE(offline->relaunchButton()->isVisibleTo(offline));
     EXPECT_EQ(offline->relaunchButton()->text(), "Relaunch Core");
+    QSignalSpy relaunch(offline, &OfflineBanner::relaunchRequested);
+    QTest::mouseClick(offline->relaunchButton(), Qt::LeftButton);
+    EXPECT_EQ(relaunch.count(), 1);
 
     change([](auto& f) { f.relaunching(true); });
     EXPECT_EQ(offline->text(), "Starting the Core \u2014 reconnecting\u2026");
@@ -247,7 +254,8 @@ TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
         .connected(false)
         .needsPairing(true);
     auto* child = new QWidget;
-    ConnectionPulseBorder border(state, child);
+    ConnectionPulseBorder border(child);
+    border.setFacts(connectionFacts(state));
     border.resize(400, 300);
     border.show();
     EXPECT_EQ(border.child(), child);
@@ -258,46 +266,10 @@ TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
     // The frame lets touches through to the station.
     EXPECT_EQ(border.childAt(200, 2), child);
 
-    AppStateFixture(state).connected(true).notify();
-    border.flush();
+    AppStateFixture(state).connected(true);
+    border.setFacts(connectionFacts(state));
     EXPECT_FALSE(border.isPulsing());
     EXPECT_EQ(border.pulse(), 0.0);
-}
-
-TEST(RadarRingsPainter, AtPhaseZeroTheRingsAreAThirdApart)
-{
-    const RadarRingsPainter painter(0.0, QColor(0x38, 0xBD, 0xF8));
-    const QSizeF box(128, 128);
-    const RadarRing first = painter.ring(0, box);
-    EXPECT_DOUBLE_EQ(first.radius, 32);
-    EXPECT_DOUBLE_EQ(first.strokeWidth, 2);
-    EXPECT_DOUBLE_EQ(first.opacity, 0.35);
-    const RadarRing second = painter.ring(1, box);
-    EXPECT_DOUBLE_EQ(second.radius, 32 + 32.0 / 3);
-    EXPECT_DOUBLE_EQ(second.strokeWidth, 2 - 1.0 / 3);
-    EXPECT_NEAR(second.opacity, 0.35 * 2 / 3, 1e-12);
-    const RadarRing third = painter.ring(2, QSizeF(200, 128));  // the shorter side counts
-    EXPECT_NEAR(third.radius, 32 + 2 * 32.0 / 3, 1e-12);
-    EXPECT_NEAR(third.opacity, 0.35 / 3, 1e-12);
-    // Later in the cycle the first ring has moved out and the last has wrapped round.
-    const RadarRingsPainter later(0.5, QColor(Qt::red));
-    EXPECT_NEAR(later.ring(0, box).radius, 48, 1e-12);
-    EXPECT_NEAR(later.ring(2, box).radius, 32 + 32.0 / 6, 1e-9);
-    EXPECT_NE(later, painter);
-}
-
-TEST(EdgeGlowPainter, OpacityFollowsTheIntensity)
-{
-    EXPECT_DOUBLE_EQ(EdgeGlowPainter(Qt::red, 0).opacity(), 0.22);
-    EXPECT_DOUBLE_EQ(EdgeGlowPainter(Qt::red, 1).opacity(), 0.60);
-    // Drawn along the edges and clear in the middle.
-    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    EdgeGlowPainter(QColor(255, 0, 0), 1).paint(p, image.size());
-    p.end();
-    EXPECT_GT(qRed(image.pixel(3, 100)), 40);
-    EXPECT_EQ(qRed(image.pixel(150, 100)), 0);
 }
 
 }  // namespace

@@ -2,16 +2,17 @@
 // shown when a check-in or a walk-in is refused, over a stand-in station page.
 
 #include "gallery.h"
+#include "screens/station/station_screen_model.h"
+#include "kit/dialog.h"
+#include "kit/navigator.h"
+#include "kit/themed_label.h"
+#include "kit/ui_kit.h"
 #include "theme/app_theme.h"
 #include "widgets/booking_found_prompt.h"
 #include "widgets/cloud_banner.h"
 #include "widgets/connection_pulse.h"
-#include "widgets/dialog.h"
 #include "widgets/kiosk_cloud_notice.h"
-#include "widgets/navigator.h"
 #include "widgets/offline_banner.h"
-#include "widgets/themed_label.h"
-#include "widgets/ui_kit.h"
 
 #include <QVBoxLayout>
 
@@ -37,15 +38,20 @@ CloudStatus cloud(CloudState state)
     return status;
 }
 
-// A station page: the two banners over a stand-in for the station's queue.
+// A station page: the two banners over a stand-in for the station's queue, with
+// the state's facts as the station frame hands them over.
 QWidget* stationPage(Fixture& f)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OfflineBanner(*f.state));
-    layout->addWidget(new CloudBanner(*f.state));
+    auto* offline = new OfflineBanner;
+    offline->setFacts(connectionFacts(*f.state));
+    layout->addWidget(offline);
+    auto* cloudBanner = new CloudBanner;
+    cloudBanner->setFacts(cloudFacts(*f.state));
+    layout->addWidget(cloudBanner);
     auto* body = new EmptyState(u'\ue7fd', QObject::tr("No one in the queue"),
                                 QObject::tr("Checked-in customers appear here."));
     layout->addWidget(body, 1);
@@ -67,7 +73,9 @@ QWidget* kioskPage(Fixture& f)
                                      TextRole::secondary, fonts::sized(17));
     subtitle->setAlignment(Qt::AlignCenter);
     layout->addWidget(subtitle);
-    layout->addWidget(new KioskCloudNotice(*f.state));
+    auto* notice = new KioskCloudNotice;
+    notice->setFacts(cloudFacts(*f.state));
+    layout->addWidget(notice);
     layout->addStretch(1);
     return page;
 }
@@ -152,7 +160,9 @@ VORN_GALLERY({.screen = "banners",
               .size = {900, 520},
               .build = [](Fixture& f) {
                   station(f).connected(false);
-                  return new ConnectionPulseBorder(*f.state, stationPage(f));
+                  auto* pulse = new ConnectionPulseBorder(stationPage(f));
+                  pulse->setFacts(connectionFacts(*f.state));
+                  return pulse;
               },
               .settle = std::chrono::milliseconds(900)});
 

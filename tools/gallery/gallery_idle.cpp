@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "screens/station/station_screen_model.h"
 #include "widgets/idle_screensaver.h"
 
 #include <QDir>
@@ -63,7 +64,9 @@ QWidget* screensaver(Fixture& f, QStringList pictures, std::optional<ServerTheme
         .station(StationType::camera)
         .theme(std::move(theme))
         .idleImages(std::move(pictures));
-    return new IdleScreensaver(*f.state, new QLabel(QStringLiteral("Station page")));
+    auto* saver = new IdleScreensaver(f.state->timings(), new QLabel(QStringLiteral("Station page")));
+    saver->setFacts(idleFacts(*f.state));
+    return saver;
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // and busy, the guest's detail sheet and the form; the settings pages it opens.
 
 #include "gallery.h"
+#include "kit/bottom_sheet.h"
+#include "kit/navigator.h"
 #include "run_task.h"
-#include "screens/entry_detail_sheet.h"
-#include "screens/mode_settings_page.h"
-#include "screens/settings_screen.h"
-#include "screens/standalone_fields_page.h"
-#include "screens/standalone_screen.h"
-#include "screens/walk_in_form_sheet.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/navigator.h"
+#include "screens/settings/pages/mode_settings_page.h"
+#include "screens/settings/pages/standalone_fields_page.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/standalone/entry_detail_sheet.h"
+#include "screens/standalone/standalone_screen.h"
+#include "screens/standalone/walk_in_form_sheet.h"
 
 namespace vorn::gallery {
 

@@ -3,9 +3,9 @@
 
 #include "fake_platform.h"
 #include "gallery.h"
-#include "screens/start_screen.h"
-#include "widgets/button.h"
-#include "widgets/text_field.h"
+#include "kit/button.h"
+#include "kit/text_field.h"
+#include "screens/start/start_screen.h"
 
 namespace vorn::gallery {
 

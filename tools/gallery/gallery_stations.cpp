@@ -2,9 +2,9 @@
 // Santa display and overview empty and busy, and the customer detail page.
 
 #include "gallery.h"
-#include "screens/station_screen.h"
+#include "kit/navigator.h"
+#include "screens/station/station_screen.h"
 #include "widgets/customer_detail_sheet.h"
-#include "widgets/navigator.h"
 
 namespace vorn::gallery {
 
@@ -194,6 +194,13 @@ VORN_GALLERY({.screen = "station-frame",
               }});
 
 VORN_GALLERY({.screen = "station-frame",
+              .state = "unavailable",
+              .build = [](Fixture& f) {
+                  connectedStation(f, StationType::host, false);
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
+              }});
+
+VORN_GALLERY({.screen = "station-frame",
               .state = "narrow",
               .size = {700, 800},
               .build = [](Fixture& f) {
@@ -217,8 +224,7 @@ VORN_GALLERY({.screen = "customer-detail",
                   navigator->push(new CustomerDetailSheet(
                       r,
                       {{QObject::tr("Send to Checkout"), QColor(0x34, 0xC7, 0x59), {}},
-                       {QObject::tr("Retake"), QColor(0x58, 0x56, 0xD6), {}}},
-                      *f.state));
+                       {QObject::tr("Retake"), QColor(0x58, 0x56, 0xD6), {}}}));
                   return navigator;
               }});
 
@@ -229,7 +235,7 @@ VORN_GALLERY({.screen = "customer-detail",
                   Registration r = guest(9, "Test", "Customer", "checked_in");
                   r.code = QStringLiteral("__TEST__");
                   auto* navigator = new Navigator(new QWidget);
-                  navigator->push(new CustomerDetailSheet(r, {}, *f.state));
+                  navigator->push(new CustomerDetailSheet(r, {}));
                   return navigator;
               }});
 
