@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -33,11 +34,21 @@ QRect keptWithin(QRect frame, const QRect& available)
     return frame;
 }
 
-QRect firstWindowRect(const QSize& preferred, const QRect& available)
+namespace {
+
+// What the title bar and borders of the usual desktops take around a window.
+// Only a shown window knows its own, too late to place it.
+constexpr QMargins decorationRoom(8, 40, 8, 8);
+
+}  // namespace
+
+FirstWindow firstWindow(const QSize& preferred, const QRect& available)
 {
+    const QRect room = available.marginsRemoved(decorationRoom);
     QRect rect(QPoint(0, 0), preferred);
-    rect.moveCenter(available.center());
-    return keptWithin(rect, available);
+    rect.moveCenter(room.center());
+    const QRect kept = keptWithin(rect, room);
+    return {kept, kept.size() != preferred};
 }
 
 const QString WindowPlacement::placeKey = QStringLiteral("window_place");
@@ -54,12 +65,7 @@ WindowPlacement::WindowPlacement(QWidget* window, Preferences& preferences, QSiz
 {
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(saveDelayMs);
-    connect(&saveTimer_, &QTimer::timeout, this, [this] {
-        if (checkOnScreen_) {
-            keepOnScreen();
-        }
-        save();
-    });
+    connect(&saveTimer_, &QTimer::timeout, this, &WindowPlacement::save);
     // Quitting from the menu closes no window: what the last moments changed is
     // kept all the same.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -76,11 +82,11 @@ WindowPlacement::WindowPlacement(QWidget* window, Preferences& preferences, QSiz
 void WindowPlacement::placeInitially()
 {
     place_ = preferences_.text(placeKey).value_or(QString());
+    // Qt keeps a restored window on the screens there are now, title bar
+    // included.
     if (!restore()) {
         fitFirstWindow();
     }
-    // Only a shown window knows its frame; whether that fits is checked then.
-    checkOnScreen_ = true;
 }
 
 void WindowPlacement::follow(const QString& place)
@@ -92,9 +98,7 @@ void WindowPlacement::follow(const QString& place)
     save();
     place_ = place;
     preferences_.setText(placeKey, place_);
-    if (restore()) {
-        checkOnScreen_ = true;
-    } else {
+    if (!restore()) {
         // A place served for the first time starts from the window as it is.
         save();
     }
@@ -115,27 +119,10 @@ void WindowPlacement::fitFirstWindow()
         window_->resize(preferred_);
         return;
     }
-    window_->setGeometry(firstWindowRect(preferred_, available));
-}
-
-void WindowPlacement::keepOnScreen()
-{
-    checkOnScreen_ = false;
-    if (!window_->isVisible() || window_->isFullScreen() || window_->isMaximized()) {
-        return;
-    }
-    const QScreen* screen = window_->screen();
-    if (!screen) {
-        return;
-    }
-    // The window manager adds a title bar and borders, known only now.
-    const QRect frame = window_->frameGeometry();
-    const QRect client = window_->geometry();
-    const QRect kept = keptWithin(frame, screen->availableGeometry());
-    if (kept != frame) {
-        const QMargins decoration(client.left() - frame.left(), client.top() - frame.top(),
-                                  frame.right() - client.right(), frame.bottom() - client.bottom());
-        window_->setGeometry(kept.marginsRemoved(decoration));
+    const FirstWindow first = firstWindow(preferred_, available);
+    window_->setGeometry(first.rect);
+    if (first.maximized) {
+        window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
     }
 }
 

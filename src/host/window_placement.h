@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -15,9 +14,17 @@ class Preferences;
 // `frame` moved, and shrunk where it must be, so that it lies within `available`.
 QRect keptWithin(QRect frame, const QRect& available);
 
-// The first window of a device: `preferred` where the screen has room for it,
-// else as large as the screen's free area allows, centred on it.
-QRect firstWindowRect(const QSize& preferred, const QRect& available);
+// The first window of a device on a screen whose free area is `available`:
+// `preferred`, centred, where the screen has room for it and for the title bar
+// and borders the window manager adds; else maximized, so that the window
+// manager (which alone knows its decorations) fits it to the free area, with
+// `rect` as large as that area allows for when it is restored.
+struct FirstWindow {
+    QRect rect;
+    bool maximized = false;
+    bool operator==(const FirstWindow&) const = default;
+};
+FirstWindow firstWindow(const QSize& preferred, const QRect& available);
 
 // Where the main window is and what size it has, remembered apart for each place
 // the device serves (a station's id, "standalone"): a kiosk left full screen and
@@ -51,7 +58,6 @@ protected:
 private:
     bool restore();
     void fitFirstWindow();
-    void keepOnScreen();
     void save();
 
     QPointer<QWidget> window_;
@@ -59,7 +65,6 @@ private:
     QSize preferred_;
     QString place_;
     QTimer saveTimer_;
-    bool checkOnScreen_ = false;
 };
 
 }  // namespace vorn

@@ -19,7 +19,7 @@ namespace {
 struct FitCase {
     const char* name;
     QRect available;
-    QRect expected;
+    FirstWindow expected;
 };
 
 void PrintTo(const FitCase& c, std::ostream* os)
@@ -27,21 +27,26 @@ void PrintTo(const FitCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class FirstWindowRectTest : public ::testing::TestWithParam<FitCase> {};
+class FirstWindowTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FirstWindowRectTest, FitsThePreferredSizeIntoTheScreensFreeArea)
+TEST_P(FirstWindowTest, LeavesRoomForTheTitleBarOrMaximizes)
 {
-    EXPECT_EQ(firstWindowRect(QSize(1180, 820), GetParam().available), GetParam().expected);
+    const FirstWindow first = firstWindow(QSize(1180, 820), GetParam().available);
+    EXPECT_EQ(first.rect, GetParam().expected.rect);
+    EXPECT_EQ(first.maximized, GetParam().expected.maximized);
+    EXPECT_TRUE(GetParam().available.contains(first.rect));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, FirstWindowRectTest,
-    ::testing::Values(FitCase{"roomy", QRect(0, 0, 1920, 1080), QRect(370, 130, 1180, 820)},
-                      // 1280×800 with a 32-pixel top bar: the window used to stick out below.
-                      FitCase{"laptop", QRect(0, 32, 1280, 768), QRect(50, 32, 1180, 768)},
-                      FitCase{"small", QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
-                      FitCase{"second_screen", QRect(1920, 0, 1280, 1024),
-                              QRect(1970, 102, 1180, 820)}),
+    Screens, FirstWindowTest,
+    ::testing::Values(
+        FitCase{"roomy", QRect(0, 0, 1920, 1080), {QRect(370, 146, 1180, 820), false}},
+        // 1280×800 with a 32-pixel top bar: the window used to stick out below.
+        FitCase{"laptop", QRect(0, 32, 1280, 768), {QRect(50, 72, 1180, 720), true}},
+        FitCase{"small", QRect(0, 0, 1024, 768), {QRect(8, 40, 1008, 720), true}},
+        // Room for the window, not for its title bar as well.
+        FitCase{"just_too_low", QRect(0, 0, 1280, 850), {QRect(50, 40, 1180, 802), true}},
+        FitCase{"second_screen", QRect(1920, 0, 1280, 1024), {QRect(1970, 118, 1180, 820), false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptWithin, MovesAndShrinksAFrameOntoTheScreen)
@@ -99,7 +104,8 @@ TEST_F(WindowPlacementTest, EachStationGetsBackItsOwnSizeAndPlace)
 {
     {
         Window w(platform);
-        w.window.show();
+        // The offscreen screen is small: the first window opens maximized.
+        w.window.showNormal();
         w.serve(AppMode::coordinated, StationType::camera);
         EXPECT_EQ(w.window.placement()->place(), QStringLiteral("camera"));
         w.window.setGeometry(cameraRect);
@@ -128,7 +134,7 @@ TEST_F(WindowPlacementTest, EachStationGetsBackItsOwnSizeAndPlace)
 TEST_F(WindowPlacementTest, FullScreenIsRememberedPerStationAndF11LeavesIt)
 {
     Window w(platform);
-    w.window.show();
+    w.window.showNormal();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
     w.serve(AppMode::standalone, std::nullopt);
     w.window.setGeometry(previewRect);
@@ -165,9 +171,10 @@ TEST_F(WindowPlacementTest, AFirstWindowOrAnUnreadableOneIsFittedToItsScreen)
     platform.preferences.values.insert(WindowPlacement::keyFor("camera"),
                                        QStringLiteral("not a geometry"));
     Window w(platform);
-    const QRect available = w.window.screen()->availableGeometry();
-    EXPECT_EQ(w.window.geometry(), firstWindowRect(MainWindow::preferredSize, available));
-    EXPECT_TRUE(available.contains(w.window.geometry()));
+    const FirstWindow first =
+        firstWindow(MainWindow::preferredSize, w.window.screen()->availableGeometry());
+    EXPECT_EQ(w.window.geometry(), first.rect);
+    EXPECT_EQ(w.window.isMaximized(), first.maximized);
 }
 
 }  // namespace
