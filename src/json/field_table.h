@@ -3,75 +3,206 @@
 // One-pass decoding for records with many keys. An ordered_json object finds a key
 // by walking its members, so reading thirty fields with thirty finds walks the
 // object hundreds of times; the registrations list is decoded on every poll. A
-// FieldTable instead walks the members once and looks each key up in a hash of
+// FieldTable instead walks the members once and looks each key up in an index of
 // readers. Null members are skipped (the field keeps its default, as for an
 // absent key) and keys the table does not name are ignored.
+//
+// `V` is the value type read (json_value.h). Written as a function template over
+// `V`, one table serves both parsers; its readers are then the generic ones below
+// or generic lambdas taking `const auto&`.
 
 #include "json/json_readers.h"
+#include "json/key_index.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <new>
+#include <stdexcept>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace vorn::json {
 
-template <class Record>
+// Whether a key may be left out (absent or null: the field keeps its default) or
+// must be there; required keys are read before all others.
+enum class Presence { optional, required };
+
+template <class Record, class V = Json>
 class FieldTable {
 public:
-    using Reader = void (*)(Record& record, const Json& value, std::string_view key);
+    using Reader = void (*)(Record& record, const V& value, std::string_view key);
 
-    FieldTable(std::initializer_list<std::pair<const std::string_view, Reader>> readers)
-        : m_readers(readers)
-    {
-    }
+    struct Field {
+        std::string_view key;
+        Reader read;
+        Presence presence = Presence::optional;
+    };
 
-    // `object` must be a JSON object.
-    void read(Record& record, const Json& object) const
+    FieldTable(std::initializer_list<Field> fields) : m_fields(fields), m_index(keysOf(fields))
     {
-        for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
-            if (value.is_null()) {
-                continue;
-            }
-            const auto reader = m_readers.find(key);
-            if (reader != m_readers.end()) {
-                reader->second(record, value, key);
+        if (m_fields.size() > kMaxFields) {
+            throw std::logic_error("a field table has too many keys");
+        }
+        for (std::size_t place = 0; place < m_fields.size(); ++place) {
+            if (m_fields[place].presence == Presence::required) {
+                m_required.push_back(place);
             }
         }
     }
 
+    // `object` must be a JSON object. A required key that is absent or null is a
+    // JsonError.
+    void read(Record& record, const V& object) const
+    {
+        if constexpr (keysMayRepeat<V>) {
+            readRepeating(record, object);
+        } else {
+            for (const std::size_t place : m_required) {
+                const Field& field = m_fields[place];
+                const auto value = memberOf(object, field.key);
+                if (!value || kindOf(*value) == Kind::null) {
+                    missingKey(field.key);
+                }
+                field.read(record, *value, field.key);
+            }
+            forEachMember(object, [&](std::string_view key, const V& value) {
+                if (kindOf(value) == Kind::null) {
+                    return;
+                }
+                const int place = m_index.find(key);
+                if (place >= 0 && m_fields[static_cast<std::size_t>(place)].presence ==
+                                      Presence::optional) {
+                    m_fields[static_cast<std::size_t>(place)].read(record, value, key);
+                }
+            });
+        }
+    }
+
 private:
-    std::unordered_map<std::string_view, Reader> m_readers;
+    static constexpr std::size_t kMaxFields = 128;
+
+    static std::vector<std::string_view> keysOf(std::initializer_list<Field> fields)
+    {
+        std::vector<std::string_view> keys;
+        for (const Field& field : fields) {
+            keys.push_back(field.key);
+        }
+        return keys;
+    }
+
+    // A key given twice is read once, at its first place, with its last value:
+    // the members are gathered first and read after.
+    void readRepeating(Record& record, const V& object) const
+    {
+        static_assert(std::is_trivially_copyable_v<V> && std::is_trivially_destructible_v<V>);
+        struct Found {
+            std::uint8_t place;
+            union {
+                V value;
+            };
+            Found() {}
+        };
+        Found found[kMaxFields];
+        std::uint8_t foundAt[kMaxFields];
+        std::fill_n(foundAt, m_fields.size(), kNotFound);
+        std::size_t count = 0;
+        forEachRawMember(object, [&](std::string_view key, const V& value) {
+            const int place = m_index.find(key);
+            if (place < 0) {
+                return;
+            }
+            std::uint8_t& at = foundAt[place];
+            if (at == kNotFound) {
+                at = static_cast<std::uint8_t>(count);
+                found[count].place = static_cast<std::uint8_t>(place);
+                new (&found[count].value) V(value);
+                ++count;
+            } else {
+                found[at].value = value;
+            }
+        });
+        for (const std::size_t place : m_required) {
+            const Field& field = m_fields[place];
+            const std::uint8_t at = foundAt[place];
+            if (at == kNotFound || kindOf(found[at].value) == Kind::null) {
+                missingKey(field.key);
+            }
+            field.read(record, found[at].value, field.key);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Field& field = m_fields[found[i].place];
+            if (field.presence == Presence::optional && kindOf(found[i].value) != Kind::null) {
+                field.read(record, found[i].value, field.key);
+            }
+        }
+    }
+
+    static constexpr std::uint8_t kNotFound = 0xFF;
+
+    std::vector<Field> m_fields;
+    KeyIndex m_index;
+    std::vector<std::size_t> m_required;
 };
 
 // Readers that store one member of the record, named by a pointer to it.
 namespace field {
 
-template <auto member, class Record>
-void text(Record& record, const Json& value, std::string_view key)
+template <auto member, class Record, class V>
+void text(Record& record, const V& value, std::string_view key)
 {
-    record.*member = textValue(value, key);
+    record.*member = rules::text(value, key);
 }
 
-template <auto member, class Record>
-void flag(Record& record, const Json& value, std::string_view key)
+// A text that many records repeat (see rules::sharedText).
+template <auto member, class Record, class V>
+void sharedText(Record& record, const V& value, std::string_view key)
 {
-    record.*member = boolValue(value, key);
+    record.*member = rules::sharedText(value, key);
 }
 
-template <auto member, class Record>
-void integer(Record& record, const Json& value, std::string_view key)
+template <auto member, class Record, class V>
+void flag(Record& record, const V& value, std::string_view key)
 {
-    record.*member = intValue(value, key);
+    record.*member = rules::boolean(value, key);
 }
 
-template <auto member, class Record>
-void real(Record& record, const Json& value, std::string_view key)
+template <auto member, class Record, class V>
+void integer(Record& record, const V& value, std::string_view key)
 {
-    record.*member = realValue(value, key);
+    record.*member = rules::integer(value, key);
 }
 
-// A key the record accepts and type-checks but does not keep.
+template <auto member, class Record, class V>
+void real(Record& record, const V& value, std::string_view key)
+{
+    record.*member = rules::real(value, key);
+}
+
+// Keys the record accepts and type-checks but does not keep.
+template <class Record, class V>
+void checkedText(Record& /*record*/, const V& value, std::string_view key)
+{
+    if (kindOf(value) != Kind::text) {
+        wrongType(key, "a text");
+    }
+}
+
+template <class Record, class V>
+void checkedBool(Record& /*record*/, const V& value, std::string_view key)
+{
+    rules::boolean(value, key);
+}
+
+template <class Record, class V>
+void checkedInt(Record& /*record*/, const V& value, std::string_view key)
+{
+    rules::integer(value, key);
+}
+
+// The same with any reader of one nlohmann value.
 template <auto check, class Record>
 void checked(Record& /*record*/, const Json& value, std::string_view key)
 {
