@@ -167,9 +167,8 @@ void BM_Decode(benchmark::State& state)
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(vorn::json::parse(bytes));
         const auto t1 = Clock::now();
-        vorn::json::withFastParse(bytes, [](const vorn::json::JsonView& root) {
-            benchmark::DoNotOptimize(root);
-        });
+        vorn::json::withFastParse(
+            bytes, [](const vorn::json::JsonView& root) { benchmark::DoNotOptimize(root); });
         const auto t2 = Clock::now();
         nlohmannParse.add(t1 - t0);
         fastParse.add(t2 - t1);
@@ -213,9 +212,8 @@ void BM_FastParse(benchmark::State& state)
 {
     const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        vorn::json::withFastParse(bytes, [](const vorn::json::JsonView& root) {
-            benchmark::DoNotOptimize(root);
-        });
+        vorn::json::withFastParse(
+            bytes, [](const vorn::json::JsonView& root) { benchmark::DoNotOptimize(root); });
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -229,13 +227,8 @@ void BM_DecodeOnly(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-BENCHMARK(BM_Decode)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->MinTime(5.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->MinTime(5.0)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannParse)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastParse)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly)->Arg(10000)->Unit(benchmark::kMillisecond);

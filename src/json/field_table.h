@@ -73,8 +73,8 @@ public:
                     return;
                 }
                 const int place = m_index.find(key);
-                if (place >= 0 && m_fields[static_cast<std::size_t>(place)].presence ==
-                                      Presence::optional) {
+                if (place >= 0 &&
+                    m_fields[static_cast<std::size_t>(place)].presence == Presence::optional) {
                     m_fields[static_cast<std::size_t>(place)].read(record, value, key);
                 }
             });
@@ -83,6 +83,7 @@ public:
 
 private:
     static constexpr std::size_t kMaxFields = 128;
+    static_assert(kMaxFields % 64 == 0);
 
     static std::vector<std::string_view> keysOf(std::initializer_list<Field> fields)
     {
@@ -93,9 +94,59 @@ private:
         return keys;
     }
 
+    // Objects hardly ever repeat a key, so each member is read as it comes. When a
+    // key comes back, or a member is unreadable (a later value of its key might
+    // have replaced it), the object is read again, gathered first.
+    void readRepeating(Record& record, const V& object) const
+    {
+        try {
+            if (readAsItComes(record, object)) {
+                return;
+            }
+        } catch (const JsonError&) {
+        }
+        record = Record{};
+        readGathered(record, object);
+    }
+
+    // False when a key the table knows comes twice.
+    bool readAsItComes(Record& record, const V& object) const
+    {
+        std::uint64_t seen[kMaxFields / 64] = {};
+        std::uint64_t given[kMaxFields / 64] = {};
+        bool repeated = false;
+        forEachRawMember(object, [&](std::string_view key, const V& value) {
+            const int place = m_index.find(key);
+            if (place < 0 || repeated) {
+                return;
+            }
+            const std::uint64_t bit = std::uint64_t(1) << (place % 64);
+            std::uint64_t& seenWord = seen[place / 64];
+            if (seenWord & bit) {
+                repeated = true;
+                return;
+            }
+            seenWord |= bit;
+            if (kindOf(value) != Kind::null) {
+                given[place / 64] |= bit;
+                const Field& field = m_fields[static_cast<std::size_t>(place)];
+                field.read(record, value, field.key);
+            }
+        });
+        if (repeated) {
+            return false;
+        }
+        for (const std::size_t place : m_required) {
+            if (!(given[place / 64] & (std::uint64_t(1) << (place % 64)))) {
+                missingKey(m_fields[place].key);
+            }
+        }
+        return true;
+    }
+
     // A key given twice is read once, at its first place, with its last value:
     // the members are gathered first and read after.
-    void readRepeating(Record& record, const V& object) const
+    void readGathered(Record& record, const V& object) const
     {
         static_assert(std::is_trivially_copyable_v<V> && std::is_trivially_destructible_v<V>);
         struct Found {

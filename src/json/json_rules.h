@@ -68,12 +68,12 @@ template <class V>
 qint64 integer(const V& value, std::string_view key)
 {
     switch (kindOf(value)) {
-    case Kind::integer:
-        return integerOf(value);
-    case Kind::bigInteger:
-        wrongType(key, "an integer in range");
-    default:
-        wrongType(key, "an integer");
+        case Kind::integer:
+            return integerOf(value);
+        case Kind::bigInteger:
+            wrongType(key, "an integer in range");
+        default:
+            wrongType(key, "an integer");
     }
 }
 
@@ -82,18 +82,18 @@ template <class V>
 std::optional<qint64> truncatedNumber(const V& value)
 {
     switch (kindOf(value)) {
-    case Kind::integer:
-        return integerOf(value);
-    case Kind::real: {
-        const double d = std::trunc(realOf(value));
-        // Out-of-range reals (and NaN, which JSON cannot carry) have no integer.
-        if (!(d >= -9.2e18 && d <= 9.2e18)) {
-            return std::nullopt;
+        case Kind::integer:
+            return integerOf(value);
+        case Kind::real: {
+            const double d = std::trunc(realOf(value));
+            // Out-of-range reals (and NaN, which JSON cannot carry) have no integer.
+            if (!(d >= -9.2e18 && d <= 9.2e18)) {
+                return std::nullopt;
+            }
+            return static_cast<qint64>(d);
         }
-        return static_cast<qint64>(d);
-    }
-    default:
-        return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

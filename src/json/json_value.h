@@ -54,27 +54,27 @@ inline bool isNumber(Kind kind)
 inline Kind kindOf(const Json& value) noexcept
 {
     switch (value.type()) {
-    case Json::value_t::null:
-        return Kind::null;
-    case Json::value_t::boolean:
-        return Kind::boolean;
-    case Json::value_t::number_integer:
-        return Kind::integer;
-    case Json::value_t::number_unsigned:
-        return value.get_ref<const Json::number_unsigned_t&>() >
-                       static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
-                   ? Kind::bigInteger
-                   : Kind::integer;
-    case Json::value_t::number_float:
-        return Kind::real;
-    case Json::value_t::string:
-        return Kind::text;
-    case Json::value_t::array:
-        return Kind::list;
-    case Json::value_t::object:
-        return Kind::object;
-    default:
-        return Kind::other;
+        case Json::value_t::null:
+            return Kind::null;
+        case Json::value_t::boolean:
+            return Kind::boolean;
+        case Json::value_t::number_integer:
+            return Kind::integer;
+        case Json::value_t::number_unsigned:
+            return value.get_ref<const Json::number_unsigned_t&>() >
+                           static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                       ? Kind::bigInteger
+                       : Kind::integer;
+        case Json::value_t::number_float:
+            return Kind::real;
+        case Json::value_t::string:
+            return Kind::text;
+        case Json::value_t::array:
+            return Kind::list;
+        case Json::value_t::object:
+            return Kind::object;
+        default:
+            return Kind::other;
     }
 }
 

@@ -44,8 +44,7 @@ private:
     TextPool* m_pool = nullptr;
 };
 
-static_assert(std::is_trivially_copyable_v<JsonView> &&
-              std::is_trivially_destructible_v<JsonView>);
+static_assert(std::is_trivially_copyable_v<JsonView> && std::is_trivially_destructible_v<JsonView>);
 
 template <>
 inline constexpr bool keysMayRepeat<JsonView> = true;

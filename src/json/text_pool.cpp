@@ -66,9 +66,8 @@ QString TextPool::text(std::string_view utf8)
 
 void TextPool::grow()
 {
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(
-                                                        m_slots.empty() ? kFirstSlots
-                                                                        : m_slots.size() * 2));
+    std::vector<Slot> old = std::exchange(
+        m_slots, std::vector<Slot>(m_slots.empty() ? kFirstSlots : m_slots.size() * 2));
     const std::size_t mask = m_slots.size() - 1;
     for (Slot& slot : old) {
         if (!slot.used) {

@@ -8,8 +8,9 @@ namespace vorn {
 
 QList<Registration> Registration::listFromJson(const QByteArray& body)
 {
-    return json::decodeObjectList<Registration>(
-        body, [](Registration& r, const auto& object) { registration_fields::readRegistration(r, object); });
+    return json::decodeObjectList<Registration>(body, [](Registration& r, const auto& object) {
+        registration_fields::readRegistration(r, object);
+    });
 }
 
 }  // namespace vorn

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     std::optional<std::string> viewed;
-    json::withFastParse(text, [&viewed](const json::JsonView& root) {
-        viewed = testing_support::trace(root);
-    });
+    json::withFastParse(
+        text, [&viewed](const json::JsonView& root) { viewed = testing_support::trace(root); });
     if (!viewed) {
         return 0;
     }

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(decoded == whole);
 
     try {
-        const auto fast = json::fastObjectList<Registration>(
-            body, [](Registration& r, const auto& object) {
+        const auto fast =
+            json::fastObjectList<Registration>(body, [](Registration& r, const auto& object) {
                 registration_fields::readRegistration(r, object);
             });
         fuzz::require(!fast || fast == whole);

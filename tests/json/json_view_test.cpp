@@ -1,5 +1,5 @@
-#include "json/field_table.h"
 #include "json/json_view.h"
+#include "json/field_table.h"
 #include "json/key_index.h"
 #include "json/text_pool.h"
 
@@ -132,8 +132,8 @@ std::string outcomes(const V& object)
         }
     };
     const std::vector<std::string_view> keys = {
-        "t", "e", "n", "neg", "z", "f", "nf", "nz", "big", "max", "huge", "tiny", "b", "nul",
-        "o", "l", "ln", "s", "bad", "dt", "rep", "missing",
+        "t",    "e", "n",   "neg", "z", "f",  "nf", "nz",  "big", "max", "huge",
+        "tiny", "b", "nul", "o",   "l", "ln", "s",  "bad", "dt",  "rep", "missing",
     };
     for (std::string_view key : keys) {
         const auto given = rules::given(object, key);
@@ -144,7 +144,8 @@ std::string outcomes(const V& object)
         attempt(key, "truncated", [&] { return show(rules::optTruncated(object, key)); });
         attempt(key, "real", [&] { return show(rules::optReal(object, key)); });
         attempt(key, "stamp", [&] { return show(rules::optStamp(object, key)); });
-        attempt(key, "object", [&] { return std::string(rules::optObject(object, key) ? "y" : "n"); });
+        attempt(key, "object",
+                [&] { return std::string(rules::optObject(object, key) ? "y" : "n"); });
         attempt(key, "objectOrNull",
                 [&] { return std::string(rules::objectOrNull(object, key) ? "y" : "n"); });
         attempt(key, "textIfText", [&] { return show(rules::textIfText(given)); });
@@ -278,8 +279,16 @@ TEST(FieldTable, RequiredNullAndRepeatedKeysOnBothParsers)
 
 TEST(KeyIndex, FindsEveryKeyAtItsFirstPlaceAndNoOther)
 {
-    std::vector<std::string> names = {"", "a", "id", "abc", "abcd", "status", "first_name",
-                                      "email_uploaded", "userdata_uploaded", "text_uploaded"};
+    std::vector<std::string> names = {"",
+                                      "a",
+                                      "id",
+                                      "abc",
+                                      "abcd",
+                                      "status",
+                                      "first_name",
+                                      "email_uploaded",
+                                      "userdata_uploaded",
+                                      "text_uploaded"};
     for (int i = 0; i < 150; ++i) {
         names.push_back("k" + std::to_string(i) + std::string(static_cast<size_t>(i % 23), 'x'));
     }
@@ -290,7 +299,7 @@ TEST(KeyIndex, FindsEveryKeyAtItsFirstPlaceAndNoOther)
         EXPECT_EQ(index.find(keys[place]), static_cast<int>(place)) << keys[place];
     }
     EXPECT_EQ(index.find("status"), 5);
-    for (std::string_view unknown : {"b", "ids", "statu", "k150", "k1x", "first_namf"}) {
+    for (std::string_view unknown : {"b", "ids", "statu", "k150", "k1xx", "first_namf"}) {
         EXPECT_EQ(index.find(unknown), -1) << unknown;
     }
 }

@@ -1,5 +1,5 @@
-#include "json/object_list_decoder.h"
 #include "models/registration.h"
+#include "json/object_list_decoder.h"
 #include "models/registration_fields.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,11 @@ struct Decoder {
     const char* name;
     Registration (*decode)(std::string_view object);
 };
+
+void PrintTo(const Decoder& decoder, std::ostream* out)
+{
+    *out << decoder.name;
+}
 
 QByteArray listOf(std::string_view object)
 {

@@ -31,43 +31,43 @@ void traceInto(const V& value, std::string& out)
         out.append(t);
     };
     switch (kindOf(value)) {
-    case Kind::null:
-        out += 'n';
-        break;
-    case Kind::boolean:
-        out += boolOf(value) ? 't' : 'f';
-        break;
-    case Kind::integer:
-        out += 'i';
-        out += std::to_string(integerOf(value));
-        out += ';';
-        break;
-    case Kind::bigInteger:
-        number('u', realOf(value));
-        break;
-    case Kind::real:
-        number('r', realOf(value));
-        break;
-    case Kind::text:
-        out += 's';
-        text(textOf(value));
-        break;
-    case Kind::list:
-        out += '[';
-        forEachElement(value, [&out](const auto& element) { traceInto(element, out); });
-        out += ']';
-        break;
-    case Kind::object:
-        out += '{';
-        forEachMember(value, [&](std::string_view key, const auto& member) {
-            text(key);
-            traceInto(member, out);
-        });
-        out += '}';
-        break;
-    case Kind::other:
-        out += '?';
-        break;
+        case Kind::null:
+            out += 'n';
+            break;
+        case Kind::boolean:
+            out += boolOf(value) ? 't' : 'f';
+            break;
+        case Kind::integer:
+            out += 'i';
+            out += std::to_string(integerOf(value));
+            out += ';';
+            break;
+        case Kind::bigInteger:
+            number('u', realOf(value));
+            break;
+        case Kind::real:
+            number('r', realOf(value));
+            break;
+        case Kind::text:
+            out += 's';
+            text(textOf(value));
+            break;
+        case Kind::list:
+            out += '[';
+            forEachElement(value, [&out](const auto& element) { traceInto(element, out); });
+            out += ']';
+            break;
+        case Kind::object:
+            out += '{';
+            forEachMember(value, [&](std::string_view key, const auto& member) {
+                text(key);
+                traceInto(member, out);
+            });
+            out += '}';
+            break;
+        case Kind::other:
+            out += '?';
+            break;
     }
 }
 
