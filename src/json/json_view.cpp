@@ -12,10 +12,15 @@ namespace {
 // Objects this small are checked pair by pair; larger ones through a hash.
 constexpr std::size_t kPairwiseLimit = 16;
 
-// A thread keeps its parser (and the parser its buffers) for texts up to this
-// size, so that a poll every few seconds allocates nothing; a larger text, such as
-// a whole season's registrations, gets a parser of its own that is freed after it.
+// A thread keeps its parser (and the parser its buffers, about three times the
+// text) for texts up to this size, so that a poll every few seconds allocates
+// nothing; a larger text, such as a whole season's registrations, gets a parser of
+// its own that is freed after it.
 constexpr std::size_t kKeptParserLimit = std::size_t(16) << 20;
+// A kept parser grown for a text four times as large as the one at hand is let
+// go, so that one big answer does not hold its memory for good.
+constexpr std::size_t kShrinkFactor = 4;
+constexpr std::size_t kShrinkAbove = std::size_t(1) << 20;
 
 }  // namespace
 
@@ -66,6 +71,10 @@ bool withFastParse(const QByteArray& text, const std::function<void(const JsonVi
     // A nested parse on the same thread must not overwrite the views of the
     // outer one.
     const bool useKept = size <= kKeptParserLimit && !keptParserInUse;
+    if (useKept && keptParser.capacity() > kShrinkAbove &&
+        keptParser.capacity() > kShrinkFactor * size) {
+        keptParser = simdjson::dom::parser();
+    }
     std::optional<simdjson::dom::parser> ownParser;
     simdjson::dom::parser& parser = useKept ? keptParser : ownParser.emplace();
 
