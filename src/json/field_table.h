@@ -27,7 +27,7 @@
 namespace vorn::json {
 
 // Whether a key may be left out (absent or null: the field keeps its default) or
-// must be there; required keys are read before all others.
+// must be there, on pain of a JsonError.
 enum class Presence { optional, required };
 
 template <class Record, class V = Json>

@@ -213,12 +213,12 @@ TEST_P(RegistrationDecoding, WrongTypeMakesTheRecordUnreadable)
 
 TEST_P(RegistrationDecoding, RepeatedKeysCountOnceWithTheLastValue)
 {
-    const Registration r = reg(R"({"id": 1, "first_name": 5, "first_name": "Ann",
+    const Registration r = reg(R"({"id": 1, "first_name": "Bo", "first_name": "Ann",
         "last_name": "Lee", "last_name": null, "id": 2,
-        "structured_notes": {"b": 1, "a": "x", "b": "y"},
-        "station_marker": {"fill": 1, "fill": "#fff", "booking_type": "vip"},
+        "structured_notes": {"b": "x", "a": "x", "b": "y"},
+        "station_marker": {"fill": "#000", "fill": "#fff", "booking_type": "vip"},
         "added_packages": [{"label": "", "label": "Gold", "name": 3}],
-        "savings": [{"code": 1, "code": "JOY"}]})");
+        "savings": [{"code": "ELF", "code": "JOY"}]})");
     EXPECT_EQ(r.id, 2);
     EXPECT_EQ(r.firstName, "Ann");
     EXPECT_EQ(r.lastName, "");
@@ -229,6 +229,13 @@ TEST_P(RegistrationDecoding, RepeatedKeysCountOnceWithTheLastValue)
     ASSERT_EQ(r.addedPackages.size(), 1);
     EXPECT_EQ(r.addedPackages[0].label, "Gold");  // the name is not read at all
     EXPECT_EQ(r.promoCodes(), QStringList({"JOY"}));
+
+    // A value of the wrong type that a later one replaces is no error.
+    const Registration replaced = reg(R"({"id": 1, "first_name": 5, "first_name": "Ann",
+        "structured_notes": {"a": 1, "a": "x"}, "savings": [{"code": 1, "code": "JOY"}]})");
+    EXPECT_EQ(replaced.firstName, "Ann");
+    EXPECT_EQ(replaced.structuredNotes, StructuredNotes({{"a", "x"}}));
+    EXPECT_EQ(replaced.promoCodes(), QStringList({"JOY"}));
 }
 
 TEST_P(RegistrationDecoding, NumbersAtTheEdges)
