@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
+#include <vector>
 
 using namespace vorn;
 
@@ -429,6 +432,35 @@ TEST(RegistrationList, TextsTheFastParserRefusesReadAsNlohmannReadsThem)
     }
     EXPECT_EQ(Registration::listFromJson(QByteArray::fromStdString(refused[1]))[0].amountPrepaid,
               1.2345678901234568e29);
+}
+
+TEST(RegistrationList, DecodesOnSeveralThreadsAtOnce)
+{
+    // The backend decodes on worker threads: each has its own parser, and the
+    // shared field tables are only read.
+    QByteArray body = "[";
+    for (int i = 1; i <= 200; ++i) {
+        body += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) +
+                R"(, "first_name": "Zoë", "status": "checked_in", "station_marker": {"fill": "#fff"},
+                    "structured_notes": {"Wish": "bike"}, "added_packages": [{"label": "Gold"}]})";
+    }
+    body += "]";
+    const QList<Registration> expected = Registration::listFromJson(json::parse(body));
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 25; ++round) {
+                if (Registration::listFromJson(body) != expected) {
+                    ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
