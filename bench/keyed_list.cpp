@@ -3,8 +3,8 @@
 // row moved to the top; and, as the baseline, the same rows put into a
 // QVBoxLayout.
 
-#include "widgets/keyed_list.h"
-#include "widgets/scroll_view.h"
+#include "kit/keyed_list.h"
+#include "kit/scroll_view.h"
 
 #include <benchmark/benchmark.h>
 

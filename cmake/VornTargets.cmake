@@ -7,12 +7,12 @@ function(vorn_setup_target target)
   endif()
 endfunction()
 
-# Sources of one folder of src/, picked up by name so that adding a file needs no
-# edit here.
+# Sources of folders of src/ and their subfolders, picked up by name so that
+# adding a file or a folder needs no edit here.
 function(vorn_glob_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND result ${found})
   endforeach()

@@ -1,6 +1,6 @@
 #include "host/main_window.h"
 
-#include "screens/app_root.h"
+#include "screens/shell/app_root.h"
 
 #include <QApplication>
 #include <QMenuBar>

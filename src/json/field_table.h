@@ -41,14 +41,14 @@ public:
         Presence presence = Presence::optional;
     };
 
-    FieldTable(std::initializer_list<Field> fields) : m_fields(fields), m_index(keysOf(fields))
+    FieldTable(std::initializer_list<Field> fields) : fields_(fields), index_(keysOf(fields))
     {
-        if (m_fields.size() > kMaxFields) {
+        if (fields_.size() > kMaxFields) {
             throw std::logic_error("a field table has too many keys");
         }
-        for (std::size_t place = 0; place < m_fields.size(); ++place) {
-            if (m_fields[place].presence == Presence::required) {
-                m_required.push_back(place);
+        for (std::size_t place = 0; place < fields_.size(); ++place) {
+            if (fields_[place].presence == Presence::required) {
+                required_.push_back(place);
             }
         }
     }
@@ -60,8 +60,8 @@ public:
         if constexpr (keysMayRepeat<V>) {
             readRepeating(record, object);
         } else {
-            for (const std::size_t place : m_required) {
-                const Field& field = m_fields[place];
+            for (const std::size_t place : required_) {
+                const Field& field = fields_[place];
                 const auto value = memberOf(object, field.key);
                 if (!value || kindOf(*value) == Kind::null) {
                     missingKey(field.key);
@@ -72,10 +72,10 @@ public:
                 if (kindOf(value) == Kind::null) {
                     return;
                 }
-                const int place = m_index.find(key);
+                const int place = index_.find(key);
                 if (place >= 0 &&
-                    m_fields[static_cast<std::size_t>(place)].presence == Presence::optional) {
-                    m_fields[static_cast<std::size_t>(place)].read(record, value, key);
+                    fields_[static_cast<std::size_t>(place)].presence == Presence::optional) {
+                    fields_[static_cast<std::size_t>(place)].read(record, value, key);
                 }
             });
         }
@@ -116,7 +116,7 @@ private:
         std::uint64_t given[kMaxFields / 64] = {};
         bool repeated = false;
         forEachRawMember(object, [&](std::string_view key, const V& value) {
-            const int place = m_index.find(key);
+            const int place = index_.find(key);
             if (place < 0 || repeated) {
                 return;
             }
@@ -129,16 +129,16 @@ private:
             seenWord |= bit;
             if (kindOf(value) != Kind::null) {
                 given[place / 64] |= bit;
-                const Field& field = m_fields[static_cast<std::size_t>(place)];
+                const Field& field = fields_[static_cast<std::size_t>(place)];
                 field.read(record, value, field.key);
             }
         });
         if (repeated) {
             return false;
         }
-        for (const std::size_t place : m_required) {
+        for (const std::size_t place : required_) {
             if (!(given[place / 64] & (std::uint64_t(1) << (place % 64)))) {
-                missingKey(m_fields[place].key);
+                missingKey(fields_[place].key);
             }
         }
         return true;
@@ -158,10 +158,10 @@ private:
         };
         Found found[kMaxFields];
         std::uint8_t foundAt[kMaxFields];
-        std::fill_n(foundAt, m_fields.size(), kNotFound);
+        std::fill_n(foundAt, fields_.size(), kNotFound);
         std::size_t count = 0;
         forEachRawMember(object, [&](std::string_view key, const V& value) {
-            const int place = m_index.find(key);
+            const int place = index_.find(key);
             if (place < 0) {
                 return;
             }
@@ -175,8 +175,8 @@ private:
                 found[at].value = value;
             }
         });
-        for (const std::size_t place : m_required) {
-            const Field& field = m_fields[place];
+        for (const std::size_t place : required_) {
+            const Field& field = fields_[place];
             const std::uint8_t at = foundAt[place];
             if (at == kNotFound || kindOf(found[at].value) == Kind::null) {
                 missingKey(field.key);
@@ -184,7 +184,7 @@ private:
             field.read(record, found[at].value, field.key);
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const Field& field = m_fields[found[i].place];
+            const Field& field = fields_[found[i].place];
             if (field.presence == Presence::optional && kindOf(found[i].value) != Kind::null) {
                 field.read(record, found[i].value, field.key);
             }
@@ -193,9 +193,9 @@ private:
 
     static constexpr std::uint8_t kNotFound = 0xFF;
 
-    std::vector<Field> m_fields;
-    KeyIndex m_index;
-    std::vector<std::size_t> m_required;
+    std::vector<Field> fields_;
+    KeyIndex index_;
+    std::vector<std::size_t> required_;
 };
 
 // Readers that store one member of the record, named by a pointer to it.

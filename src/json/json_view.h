@@ -32,16 +32,16 @@ class JsonView {
 public:
     JsonView() = default;
     JsonView(simdjson::dom::element element, TextPool* pool) noexcept
-        : m_element(element), m_pool(pool)
+        : element_(element), pool_(pool)
     {
     }
 
-    simdjson::dom::element element() const noexcept { return m_element; }
-    TextPool* pool() const noexcept { return m_pool; }
+    simdjson::dom::element element() const noexcept { return element_; }
+    TextPool* pool() const noexcept { return pool_; }
 
 private:
-    simdjson::dom::element m_element;
-    TextPool* m_pool = nullptr;
+    simdjson::dom::element element_;
+    TextPool* pool_ = nullptr;
 };
 
 static_assert(std::is_trivially_copyable_v<JsonView> && std::is_trivially_destructible_v<JsonView>);

@@ -56,9 +56,9 @@ public:
     // The key's place in the list, or -1.
     int find(std::string_view key) const noexcept
     {
-        for (std::uint32_t slot = hash(key) & m_mask;; slot = (slot + 1) & m_mask) {
-            const int place = m_slots[slot];
-            if (place < 0 || sameKey(m_keys[static_cast<std::size_t>(place)], key)) {
+        for (std::uint32_t slot = hash(key) & mask_;; slot = (slot + 1) & mask_) {
+            const int place = slots_[slot];
+            if (place < 0 || sameKey(keys_[static_cast<std::size_t>(place)], key)) {
                 return place;
             }
         }
@@ -67,9 +67,9 @@ public:
 private:
     static std::uint32_t hash(std::string_view key) noexcept;
 
-    std::vector<std::string_view> m_keys;
-    std::vector<int> m_slots;  // a place, or -1 for an empty slot
-    std::uint32_t m_mask = 0;
+    std::vector<std::string_view> keys_;
+    std::vector<int> slots_;  // a place, or -1 for an empty slot
+    std::uint32_t mask_ = 0;
 };
 
 inline std::uint32_t KeyIndex::hash(std::string_view key) noexcept

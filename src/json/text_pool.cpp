@@ -43,19 +43,19 @@ QString TextPool::text(std::string_view utf8)
     if (utf8.size() > kLongestShared) {
         return utf8ToQString(utf8);
     }
-    if (m_used * 2 >= m_slots.size() && m_slots.size() < kMostSlots) {
+    if (used_ * 2 >= slots_.size() && slots_.size() < kMostSlots) {
         grow();
     }
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hashOf(utf8) & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
+        Slot& slot = slots_[i];
         if (!slot.used) {
             // A full pool still shares what it holds.
-            if (m_used * 2 >= m_slots.size()) {
+            if (used_ * 2 >= slots_.size()) {
                 return utf8ToQString(utf8);
             }
             slot = {utf8, utf8ToQString(utf8), true};
-            ++m_used;
+            ++used_;
             return slot.value;
         }
         if (sameKey(slot.key, utf8)) {
@@ -67,17 +67,17 @@ QString TextPool::text(std::string_view utf8)
 void TextPool::grow()
 {
     std::vector<Slot> old = std::exchange(
-        m_slots, std::vector<Slot>(m_slots.empty() ? kFirstSlots : m_slots.size() * 2));
-    const std::size_t mask = m_slots.size() - 1;
+        slots_, std::vector<Slot>(slots_.empty() ? kFirstSlots : slots_.size() * 2));
+    const std::size_t mask = slots_.size() - 1;
     for (Slot& slot : old) {
         if (!slot.used) {
             continue;
         }
         std::size_t i = hashOf(slot.key) & mask;
-        while (m_slots[i].used) {
+        while (slots_[i].used) {
             i = (i + 1) & mask;
         }
-        m_slots[i] = std::move(slot);
+        slots_[i] = std::move(slot);
     }
 }
 

@@ -26,8 +26,8 @@ private:
 
     void grow();
 
-    std::vector<Slot> m_slots;
-    std::size_t m_used = 0;
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
 };
 
 // The text of `utf8`, from `pool` when there is one.

@@ -3,6 +3,7 @@
 #include "json/json_readers.h"
 #include "platform/system_info.h"
 #include "services/background.h"
+#include "services/backend_errors.h"
 #include "services/http_client.h"
 #include "services/network_util.h"
 
@@ -23,22 +24,37 @@ namespace {
 
 const QString kManifest = QStringLiteral("manifest.json");
 
-QNetworkRequest pictureRequest(const QString& url, const std::optional<QString>& token,
-                               Millis stallLimit)
+QNetworkRequest pictureRequest(const CoreSession& session, const QString& path, Millis stallLimit)
 {
-    QNetworkRequest request = freshRequest(QUrl(url));
-    if (token) {
-        request.setRawHeader("X-Device-Token", token->toUtf8());
-    }
+    QNetworkRequest request = session.request(path);
     request.setTransferTimeout(static_cast<int>(stallLimit.count()));
     return request;
+}
+
+// Only what a sync wrote itself counts: a link could lead anywhere, a device or
+// a pipe could stall the read, and the sync replaces either with a real file.
+bool isPlainFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+// QSaveFile writes through a link to wherever it points: a link is removed first,
+// so that the new file lands in the folder and nothing elsewhere changes.
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        return false;
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // The previous manifest; anything unreadable counts as none.
 Json readManifest(const QDir& dir)
 {
     QFile file(dir.filePath(kManifest));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!isPlainFile(file.fileName()) || !file.open(QIODevice::ReadOnly)) {
         return Json::object();
     }
     const QByteArray text = file.readAll();
@@ -48,9 +64,7 @@ Json readManifest(const QDir& dir)
 
 void writeManifest(const QDir& dir, const Json& manifest)
 {
-    QSaveFile file(dir.filePath(kManifest));
-    const QByteArray text = json::dump(manifest);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!replaceFile(dir.filePath(kManifest), json::dump(manifest))) {
         throw std::runtime_error("the idle picture manifest cannot be written");
     }
 }
@@ -102,18 +116,6 @@ std::string versionText(const Json& entry)
                        textForm(json::given(entry, "modified")));
 }
 
-// Runs on a worker thread: a large picture written and synced to disk would stall
-// the screen. The picture only replaces the old file once it is complete.
-bool writePicture(const QString& path, const QByteArray& bytes)
-{
-    // A link in the folder must not lead the write to a file elsewhere.
-    if (QFileInfo(path).isSymLink()) {
-        QFile::remove(path);
-    }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 void removeUnlisted(const QDir& dir, const QSet<QString>& wanted)
 {
     const QFileInfoList entries =
@@ -139,25 +141,37 @@ QStringList cachedPaths(const QDir& dir)
     return paths;
 }
 
-QCoro::Task<> download(QString url, QString path, std::optional<QString> token, Millis stallLimit)
+QCoro::Task<> download(CoreSession session, QString name, QString path, Millis stallLimit)
 {
+    const QNetworkRequest request = pictureRequest(
+        session,
+        QStringLiteral("/api/idle/images/") + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+        stallLimit);
     HttpResponse response;
     try {
-        response = co_await Http::send(pictureRequest(url, token, stallLimit), "GET");
+        response = co_await Http::send(request, "GET");
     } catch (const TransportError&) {
         co_return;  // asked for again at the next sync while no file of that name exists
     }
     if (response.status != 200) {
         co_return;
     }
-    std::function<bool()> write = [path, bytes = response.body] { return writePicture(path, bytes); };
+    // On a worker thread: a large picture written and synced to disk would stall
+    // the screen. The picture only replaces the old file once it is complete.
+    std::function<bool()> write = [path, bytes = response.body] {
+        return replaceFile(path, bytes);
+    };
     QFuture<bool> written = runInBackground<bool>(std::move(write));
     co_await written;
 }
 
-QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
-                                    std::optional<QString> token, Millis stallLimit)
+QCoro::Task<QStringList> syncFolder(QString folder, CoreSession session, Millis stallLimit)
 {
+    // A folder that is a link leads elsewhere, where the sync would delete
+    // whatever the Core does not list: it is not used at all.
+    if (QFileInfo(folder).isSymLink()) {
+        throw std::runtime_error("the idle picture folder is a link");
+    }
     if (!QDir().mkpath(folder)) {
         throw std::runtime_error("the idle picture folder cannot be created");
     }
@@ -165,10 +179,10 @@ QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
     const Json previous = readManifest(dir);
 
     std::optional<Json> images;
+    const QNetworkRequest listRequest =
+        pictureRequest(session, QStringLiteral("/api/idle/images"), stallLimit);
     try {
-        images = pictureList(co_await Http::send(
-            pictureRequest(baseUrl + QStringLiteral("/api/idle/images"), token, stallLimit),
-            "GET"));
+        images = pictureList(co_await Http::send(listRequest, "GET"));
     } catch (const TransportError&) {
     }
     if (!images) {
@@ -189,12 +203,10 @@ QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
 
         const QString path = dir.filePath(name);
         const auto known = previous.find(key);
-        if (known != previous.end() && *known == version && QFileInfo::exists(path)) {
+        if (known != previous.end() && *known == version && isPlainFile(path)) {
             continue;
         }
-        co_await download(baseUrl + QStringLiteral("/api/idle/images/") +
-                              QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                          path, token, stallLimit);
+        co_await download(session, name, path, stallLimit);
     }
 
     removeUnlisted(dir, wanted);
@@ -205,15 +217,14 @@ QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
 }  // namespace
 
 QCoro::Task<QStringList> IdleImageService::sync(const SystemInfo& system, const Timings& timings,
-                                                QString baseUrl, std::optional<QString> token)
+                                                CoreSession session)
 {
     const QString supportDir = system.applicationSupportDir();
     if (supportDir.isEmpty()) {
         // Without it the folder would land at the root of the file system.
         throw std::runtime_error("no application-support directory");
     }
-    return syncFolder(folderIn(supportDir), std::move(baseUrl), std::move(token),
-                      timings.idleSyncStall);
+    return syncFolder(folderIn(supportDir), std::move(session), timings.idleSyncStall);
 }
 
 QString IdleImageService::folderIn(const QString& supportDir)

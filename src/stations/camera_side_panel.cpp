@@ -1,14 +1,14 @@
 #include "stations/camera_side_panel.h"
 
+#include "kit/button.h"
+#include "kit/dot.h"
+#include "kit/hairline.h"
+#include "kit/kit_style.h"
+#include "kit/pill.h"
+#include "kit/scroll_view.h"
+#include "kit/themed_label.h"
 #include "theme/app_theme.h"
-#include "widgets/button.h"
-#include "widgets/dot.h"
-#include "widgets/hairline.h"
-#include "widgets/kit_style.h"
-#include "widgets/pill.h"
 #include "widgets/queue_card.h"
-#include "widgets/scroll_view.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -97,7 +97,7 @@ bool SidebarEntry::hitButton(const QPoint& pos) const
 
 void SidebarEntry::paintEvent(QPaintEvent*)
 {
-    const ThemePalette& palette = AppPalette::current();
+    const Palette& palette = AppPalette::current();
     QPainter p(this);
     if (isDown()) {
         p.fillRect(rect(), kit::pressedOverlay());

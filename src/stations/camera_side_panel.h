@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/keyed_list.h"
+#include "kit/tappable.h"
 #include "stations/queue_station_model.h"
-#include "widgets/keyed_list.h"
-#include "widgets/tappable.h"
 
 #include <QWidget>
 

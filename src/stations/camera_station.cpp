@@ -1,14 +1,13 @@
 #include "stations/camera_station.h"
 
-#include "screens/station_seams.h"
+#include "kit/button.h"
+#include "kit/dialog.h"
+#include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "stations/camera_side_panel.h"
-#include "stations/station_moves.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
-#include "widgets/button.h"
-#include "widgets/dialog.h"
 #include "widgets/queue_card.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -54,18 +53,15 @@ CameraStation::CameraStation(AppState& state, QWidget* parent)
       walkIn_(new Button(tr("+ Walk-In"), Button::Kind::filled)),
       sidePanel_(new CameraSidePanel([this](const Registration& r) { showDetail(r); },
                                      [this](const Registration& r) {
-                                         performMove(this->state(), StationMove::retake, r.id);
+                                         detach(this->state().move(StageMove::retake, r.id),
+                                                "a customer's move");
                                      }))
 {
     walkIn_->setSize(Button::Size::small);
+    // "+ Walk-In" opens the walk-in sheet in capture mode once the sheet is built.
     titleRow()->addWidget(walkIn_, 0, Qt::AlignVCenter);
-    connect(walkIn_, &QAbstractButton::clicked, this,
-            [this] { seams::openCaptureWalkIn(this, this->state()); });
-
-    if (QWidget* strip = seams::scheduleStrip(state)) {
-        column()->insertWidget(0, strip);
-    }
-
+    // The schedule strip goes at the top of the column (column()->insertWidget(0,
+    // strip)) once it is built.
     row()->addWidget(sidePanel_);
 }
 
@@ -96,7 +92,7 @@ QCoro::Task<> CameraStation::askAndStart(Registration registration)
     if (!guard || choice != 1) {
         co_return;
     }
-    co_await performMove(state(), StationMove::start, registration.id);
+    co_await state().move(StageMove::start, registration.id);
 }
 
 }  // namespace vorn

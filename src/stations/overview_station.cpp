@@ -1,13 +1,13 @@
 #include "stations/overview_station.h"
 
-#include "screens/station_seams.h"
+#include "kit/button.h"
+#include "kit/kit_style.h"
+#include "kit/navigator.h"
+#include "kit/render_scheduler.h"
+#include "kit/scroll_view.h"
 #include "services/app_state.h"
 #include "theme/app_theme.h"
-#include "widgets/button.h"
-#include "widgets/kit_style.h"
-#include "widgets/navigator.h"
-#include "widgets/render_scheduler.h"
-#include "widgets/scroll_view.h"
+#include "widgets/placeholder_page.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -103,7 +103,7 @@ QSize StageBreakdownView::sizeHint() const
 
 void StageBreakdownView::paintEvent(QPaintEvent*)
 {
-    const ThemePalette& palette = AppPalette::current();
+    const Palette& palette = AppPalette::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintPanel(p, QRectF(rect()));
@@ -161,7 +161,8 @@ OverviewStation::OverviewStation(AppState& state, QWidget* parent)
     column->addStretch(1);
     connect(entitlements_, &QAbstractButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this)) {
-            navigator->push(seams::entitlementsPage(state_));
+            // Stands for the entitlements page until that page is built.
+            navigator->push(new PlaceholderPage(tr("Entitlements"), false));
         }
     });
 

@@ -1,10 +1,10 @@
 #include "stations/santa_station.h"
 
+#include "kit/initials_tile.h"
+#include "kit/render_scheduler.h"
+#include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "theme/app_theme.h"
-#include "widgets/initials_tile.h"
-#include "widgets/render_scheduler.h"
-#include "widgets/themed_label.h"
 
 #include <QVBoxLayout>
 

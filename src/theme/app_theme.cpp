@@ -1,27 +1,11 @@
 #include "theme/app_theme.h"
 
-#include "platform/appearance.h"
-#include "services/app_state.h"
-
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace vorn {
-
-bool decideDark(const std::optional<ServerTheme>& theme, bool platformDark)
-{
-    if (!theme) {
-        return platformDark;
-    }
-    if (theme->alwaysDark || theme->appearanceMode == QLatin1String("dark")) {
-        return true;
-    }
-    if (theme->appearanceMode == QLatin1String("light")) {
-        return false;
-    }
-    return platformDark;
-}
 
 AppPalette::AppPalette() = default;
 
@@ -31,16 +15,7 @@ AppPalette& AppPalette::instance()
     return palette;
 }
 
-ThemePalette AppPalette::of(const AppState& state)
-{
-    const bool platformDark = state.platform().appearance && state.platform().appearance->isDark();
-    if (const auto theme = state.effectiveTheme()) {
-        return theme->resolve(platformDark);
-    }
-    return ThemePalette::builtIn(platformDark);
-}
-
-void AppPalette::apply(const ThemePalette& p, bool dark)
+void AppPalette::apply(const Palette& p, bool dark)
 {
     if (applied_ && p == palette_ && dark == dark_) {
         return;

@@ -1,37 +1,26 @@
 #pragma once
 
-#include "models/server_theme.h"
+#include "theme/palette.h"
 
 #include <QFont>
 #include <QObject>
 
-#include <optional>
-
 namespace vorn {
 
-class AppState;
-
-// Whether the app is dark: a theme may force one look, otherwise the system decides.
-bool decideDark(const std::optional<ServerTheme>& theme, bool platformDark);
-
-// The palette in force for the whole app. The root computes it from AppState
-// and the system's brightness and applies it; every widget takes its colours
-// from current() and repaints on changed().
+// The palette in force for the whole app. The app's root works out the look the
+// event theme and the system's brightness call for and applies it; every widget
+// takes its colours from current() and repaints on changed().
 class AppPalette : public QObject {
     Q_OBJECT
 public:
     static AppPalette& instance();
 
-    // The palette the state calls for: the effective theme resolved for the
-    // system's brightness, or the built-in palette of that brightness.
-    static ThemePalette of(const AppState& state);
-
-    static const ThemePalette& current() { return instance().palette_; }
+    static const Palette& current() { return instance().palette_; }
     static bool dark() { return instance().dark_; }
 
     // Makes `palette` the app-wide style (Qt palette, base font); emits changed()
     // only when something differs, so an unchanged poll restyles nothing.
-    void apply(const ThemePalette& palette, bool dark);
+    void apply(const Palette& palette, bool dark);
 
 Q_SIGNALS:
     void changed();
@@ -39,7 +28,7 @@ Q_SIGNALS:
 private:
     AppPalette();
 
-    ThemePalette palette_ = ThemePalette::builtIn(false);
+    Palette palette_ = Palette::builtIn(false);
     bool dark_ = false;
     bool applied_ = false;
 };

@@ -1,8 +1,8 @@
 #include "widgets/booking_found_prompt.h"
 
+#include "kit/completion.h"
+#include "kit/dialog.h"
 #include "widgets/booking_line.h"
-#include "widgets/completion.h"
-#include "widgets/dialog.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/modal_action.h"
 #include "models/booking_found.h"
-#include "widgets/modal_action.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "widgets/booking_line.h"
 
+#include "kit/kit_style.h"
 #include "theme/app_theme.h"
 #include "theme/system_colors.h"
-#include "widgets/kit_style.h"
 
 #include <QPainter>
 
@@ -130,7 +130,7 @@ void BookingLine::resizeEvent(QResizeEvent*)
 
 void BookingLine::paintEvent(QPaintEvent*)
 {
-    const ThemePalette& palette = AppPalette::current();
+    const Palette& palette = AppPalette::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(palette.separator, 1));

@@ -1,19 +1,17 @@
 #include "widgets/cloud_banner.h"
 
-#include "services/app_state.h"
+#include "kit/kit_style.h"
+#include "kit/live_region.h"
+#include "kit/themed_label.h"
 #include "theme/app_theme.h"
 #include "theme/system_colors.h"
-#include "widgets/kit_style.h"
-#include "widgets/live_region.h"
-#include "widgets/status_banner_model.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace vorn {
 
-CloudBanner::CloudBanner(AppState& state, QWidget* parent) : StateBanner(state, parent)
+CloudBanner::CloudBanner(QWidget* parent) : StateBanner(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 16, 10 + edgeWidth);
@@ -29,6 +27,15 @@ CloudBanner::CloudBanner(AppState& state, QWidget* parent) : StateBanner(state, 
     refresh();
 }
 
+void CloudBanner::setFacts(const CloudFacts& facts)
+{
+    if (facts == facts_) {
+        return;
+    }
+    facts_ = facts;
+    refresh();
+}
+
 QString CloudBanner::text() const
 {
     return text_->text();
@@ -41,8 +48,8 @@ char16_t CloudBanner::icon() const
 
 bool CloudBanner::render()
 {
-    const std::optional<CloudStatus> warning = state().cloudWarning();
-    if (!showsCloudBanner(state().stationType(), warning)) {
+    const std::optional<CloudStatus>& warning = facts_.warning;
+    if (!showsCloudBanner(facts_.station, warning)) {
         setAccessibleName({});  // announced afresh the next time it appears
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/state_banner.h"
+#include "widgets/status_banner_model.h"
 
 namespace vorn {
 
@@ -11,13 +12,18 @@ class ThemedLabel;
 // offline or reconnecting, and the status's own words. Announced to assistive
 // technology whenever its text changes. Takes no space otherwise.
 //
-//   column->addWidget(new CloudBanner(state));
+//   auto* banner = new CloudBanner;
+//   banner->setFacts(facts);  // on every render of its owner
 class CloudBanner : public StateBanner {
     Q_OBJECT
 public:
     static constexpr int edgeWidth = 3;
 
-    explicit CloudBanner(AppState& state, QWidget* parent = nullptr);
+    explicit CloudBanner(QWidget* parent = nullptr);
+
+    // Renders again when the facts differ from those shown.
+    void setFacts(const CloudFacts& facts);
+    const CloudFacts& facts() const { return facts_; }
 
     QString text() const;
     char16_t icon() const;
@@ -27,6 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    CloudFacts facts_;
     ThemedLabel* icon_;
     ThemedLabel* text_;
 };

@@ -1,9 +1,6 @@
 #include "widgets/connection_pulse.h"
 
-#include "services/app_state.h"
-#include "widgets/edge_band.h"
-#include "widgets/render_scheduler.h"
-#include "widgets/status_banner_model.h"
+#include "kit/edge_band.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -70,13 +67,8 @@ private:
     QImage glow_;
 };
 
-ConnectionPulseBorder::ConnectionPulseBorder(AppState& state, QWidget* child, QWidget* parent)
-    : QWidget(parent),
-      state_(state),
-      child_(child),
-      frame_(new Frame(this)),
-      animation_(new QVariantAnimation(this)),
-      renderer_(new RenderScheduler([this] { render(); }, this))
+ConnectionPulseBorder::ConnectionPulseBorder(QWidget* child, QWidget* parent)
+    : QWidget(parent), child_(child), frame_(new Frame(this)), animation_(new QVariantAnimation(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +86,15 @@ ConnectionPulseBorder::ConnectionPulseBorder(AppState& state, QWidget* child, QW
 
     frame_->hide();
     frame_->raise();
-    renderer_->follow(&state_, &AppState::changed);
+    render();
+}
+
+void ConnectionPulseBorder::setFacts(const ConnectionFacts& facts)
+{
+    if (facts == facts_) {
+        return;
+    }
+    facts_ = facts;
     render();
 }
 
@@ -103,14 +103,9 @@ bool ConnectionPulseBorder::isPulsing() const
     return animation_->state() == QAbstractAnimation::Running;
 }
 
-void ConnectionPulseBorder::flush()
-{
-    renderer_->flush();
-}
-
 void ConnectionPulseBorder::render()
 {
-    if (connectionPulseOn(ConnectionFacts::of(state_))) {
+    if (connectionPulseOn(facts_)) {
         if (!isPulsing()) {
             animation_->start();
         }

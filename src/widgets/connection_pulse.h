@@ -1,26 +1,30 @@
 #pragma once
 
+#include "widgets/status_banner_model.h"
+
 #include <QWidget>
 
 class QVariantAnimation;
 
 namespace vorn {
 
-class AppState;
-class RenderScheduler;
-
 // Wraps a whole station screen and, while the set-up station is not connected,
 // lays a pulsing red frame over it that takes no touches. The pulse runs 900 ms
 // each way and stops as soon as the connection is back.
 //
-//   auto* page = new ConnectionPulseBorder(state, stationPage);
+//   auto* page = new ConnectionPulseBorder(stationPage);
+//   page->setFacts(facts);  // on every render of its owner
 class ConnectionPulseBorder : public QWidget {
     Q_OBJECT
 public:
     static constexpr int borderWidth = 5;
     static inline const QColor red = QColor(0xFF, 0x3B, 0x30);
 
-    ConnectionPulseBorder(AppState& state, QWidget* child, QWidget* parent = nullptr);
+    explicit ConnectionPulseBorder(QWidget* child, QWidget* parent = nullptr);
+
+    // Starts or stops the pulse when the facts differ from those shown.
+    void setFacts(const ConnectionFacts& facts);
+    const ConnectionFacts& facts() const { return facts_; }
 
     QWidget* child() const { return child_; }
     bool isPulsing() const;
@@ -28,8 +32,6 @@ public:
     double pulse() const { return pulse_; }
     // The border's opacity at the current value: 0.25 + 0.6 × value.
     double borderOpacity() const { return 0.25 + 0.6 * pulse_; }
-    // Renders now when a change is pending (tests).
-    void flush();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,11 +43,10 @@ private:
     void render();
     void setPulse(double value);
 
-    AppState& state_;
+    ConnectionFacts facts_;
     QWidget* child_;
     Frame* frame_;
     QVariantAnimation* animation_;
-    RenderScheduler* renderer_;
     double pulse_ = 0;
 };
 

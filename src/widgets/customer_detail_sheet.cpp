@@ -1,19 +1,17 @@
 #include "widgets/customer_detail_sheet.h"
 
-#include "screens/station_seams.h"
-#include "services/app_state.h"
+#include "kit/button.h"
+#include "kit/initials_tile.h"
+#include "kit/list_row.h"
+#include "kit/navigation_bar.h"
+#include "kit/navigator.h"
+#include "kit/pill.h"
+#include "kit/scroll_view.h"
+#include "kit/themed_label.h"
+#include "kit/themed_list_section.h"
 #include "theme/app_theme.h"
-#include "widgets/button.h"
 #include "widgets/customer_detail_model.h"
-#include "widgets/initials_tile.h"
-#include "widgets/list_row.h"
-#include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
-#include "widgets/pill.h"
 #include "widgets/queue_card.h"
-#include "widgets/scroll_view.h"
-#include "widgets/themed_label.h"
-#include "widgets/themed_list_section.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,8 +20,8 @@
 namespace vorn {
 
 CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
-                                         QList<DetailAction> actions, AppState& state,
-                                         QWidget* parent)
+                                         QList<DetailAction> actions,
+                                         QList<QWidget*> sections, QWidget* parent)
     : QWidget(parent),
       registration_(registration),
       actions_(std::move(actions)),
@@ -98,13 +96,10 @@ CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
         }
         column->addWidget(details_);
     }
-    if (state.catalogAvailable()) {
-        if (QWidget* preBook = seams::preBookSection(state, registration_)) {
-            column->addWidget(preBook);
+    for (QWidget* section : sections) {
+        if (section) {
+            column->addWidget(section);
         }
-    }
-    if (QWidget* optIns = seams::optInsSection(state, registration_)) {
-        column->addWidget(optIns);
     }
     column->addStretch(1);
 

@@ -10,7 +10,6 @@
 
 namespace vorn {
 
-class AppState;
 class Button;
 class NavigationBar;
 class Pill;
@@ -24,13 +23,16 @@ struct DetailAction {
 };
 
 // A guest's detail page, pushed over the station: initials, name, code and stage,
-// the calling station's actions, and the guest's details. Tapping an action runs
-// it and closes the page at once. It shows the registration it was given.
+// the calling station's actions, the guest's details, and below them the
+// sections the caller adds (the pre-booked order while the catalog is available,
+// then the opt-ins). Tapping an action runs it and closes the page at once. It
+// shows the registration it was given.
 class CustomerDetailSheet : public QWidget {
     Q_OBJECT
 public:
+    // Takes ownership of `sections`, placed in their order; null ones are skipped.
     CustomerDetailSheet(const Registration& registration, QList<DetailAction> actions,
-                        AppState& state, QWidget* parent = nullptr);
+                        QList<QWidget*> sections = {}, QWidget* parent = nullptr);
 
     const Registration& registration() const { return registration_; }
     NavigationBar* navigationBar() const { return bar_; }

@@ -1,7 +1,5 @@
 #include "widgets/idle_screensaver.h"
 
-#include "platform/appearance.h"
-#include "services/app_state.h"
 #include "widgets/idle_slideshow.h"
 
 #include <QCoreApplication>
@@ -34,8 +32,8 @@ bool isPressOrDrag(const QEvent& event)
 
 }  // namespace
 
-IdleScreensaver::IdleScreensaver(AppState& state, QWidget* content, QWidget* parent)
-    : QWidget(parent), state_(state), content_(content), slideshow_(new IdleSlideshow(this))
+IdleScreensaver::IdleScreensaver(const Timings& timings, QWidget* content, QWidget* parent)
+    : QWidget(parent), timings_(timings), content_(content), slideshow_(new IdleSlideshow(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,15 +45,6 @@ IdleScreensaver::IdleScreensaver(AppState& state, QWidget* content, QWidget* par
     connect(&idleTimer_, &QTimer::timeout, this, &IdleScreensaver::tryActivate);
     connect(&slideTimer_, &QTimer::timeout, this, &IdleScreensaver::nextSlide);
     connect(slideshow_, &IdleSlideshow::tapped, this, &IdleScreensaver::dismiss);
-    connect(&state_, &AppState::changed, this, &IdleScreensaver::onStateChanged);
-    if (Appearance* appearance = state_.platform().appearance) {
-        // The card of a theme that follows the system changes with it.
-        connect(appearance, &Appearance::changed, this, [this] {
-            if (showing_) {
-                presentSlide();
-            }
-        });
-    }
     // Presses land on whichever widget of the page is under the finger, and are not
     // passed up to this one when that widget takes them.
     QCoreApplication::instance()->installEventFilter(this);
@@ -64,6 +53,22 @@ IdleScreensaver::IdleScreensaver(AppState& state, QWidget* content, QWidget* par
 IdleScreensaver::~IdleScreensaver()
 {
     QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void IdleScreensaver::setFacts(const IdleFacts& facts)
+{
+    if (facts == facts_) {
+        return;
+    }
+    facts_ = facts;
+    if (!showing_) {
+        return;
+    }
+    if (!facts_.queueEmpty) {
+        dismiss();
+        return;
+    }
+    presentSlide();
 }
 
 std::optional<Millis> IdleScreensaver::idleCountdown() const
@@ -103,24 +108,24 @@ void IdleScreensaver::resizeEvent(QResizeEvent* event)
 void IdleScreensaver::armIdleTimer()
 {
     idleTimer_.stop();
-    if (!state_.overrides().idleEnabled) {
+    if (!facts_.enabled) {
         return;
     }
-    const qint64 minute = std::max<qint64>(1, state_.timings().idleMinute.count());
-    const qint64 minutes = std::min<qint64>(idleTimeoutMinutes(state_.overrides(), state_.config()),
-                                            std::numeric_limits<int>::max() / minute);
+    const qint64 minute = std::max<qint64>(1, timings_.idleMinute.count());
+    const qint64 minutes =
+        std::min<qint64>(facts_.timeoutMinutes, std::numeric_limits<int>::max() / minute);
     idleTimer_.start(static_cast<int>(minutes * minute));
 }
 
 void IdleScreensaver::tryActivate()
 {
-    if (!state_.queue().isEmpty()) {
+    if (!facts_.queueEmpty) {
         armIdleTimer();
         return;
     }
     showing_ = true;
     slideIndex_ = 0;
-    slideTimer_.start(state_.timings().idleSlide);
+    slideTimer_.start(timings_.idleSlide);
     slideshow_->clear();
     slideshow_->setGeometry(rect());
     slideshow_->raise();
@@ -141,7 +146,7 @@ void IdleScreensaver::dismiss()
 
 void IdleScreensaver::nextSlide()
 {
-    const int next = nextSlideIndex(slideIndex_, state_.idleImages().size());
+    const int next = nextSlideIndex(slideIndex_, facts_.pictures.size());
     if (next != slideIndex_) {
         slideIndex_ = next;
         presentSlide();
@@ -150,25 +155,8 @@ void IdleScreensaver::nextSlide()
 
 void IdleScreensaver::presentSlide()
 {
-    const Appearance* appearance = state_.platform().appearance;
-    IdleSlide slide{.picture = pictureForSlide(state_.idleImages(), slideIndex_),
-                    .card = idleCardFor(state_.effectiveTheme(), state_.stationType(),
-                                        appearance != nullptr && appearance->isDark())};
-    slideshow_->present(slideIndex_, std::move(slide),
-                        idleTransitionFrom(state_.overrides().idleTransition),
-                        state_.timings().idleTransition);
-}
-
-void IdleScreensaver::onStateChanged()
-{
-    if (!showing_) {
-        return;
-    }
-    if (!state_.queue().isEmpty()) {
-        dismiss();
-        return;
-    }
-    presentSlide();
+    IdleSlide slide{.picture = pictureForSlide(facts_.pictures, slideIndex_), .card = facts_.card};
+    slideshow_->present(slideIndex_, std::move(slide), facts_.transition, timings_.idleTransition);
 }
 
 }  // namespace vorn

@@ -10,14 +10,13 @@
 
 namespace vorn {
 
-class AppState;
 class IdleSlideshow;
 
 // Wraps a station's page and covers it with a full-screen slideshow of the Core's
 // pictures (or the themed idle card) when nobody has pressed anything on it for the
 // idle time and the station's queue is empty. A tap, or customers arriving in the
 // queue, lifts it again. Whether it runs, the idle time and the transition are this
-// device's settings in AppState.
+// device's settings, handed over with the rest of its facts by its owner.
 //
 // Only presses and drags on the wrapped page count as activity: hovering, scrolling
 // and keys do not, nor do presses on pages pushed over it (the countdown goes on
@@ -25,9 +24,16 @@ class IdleSlideshow;
 class IdleScreensaver : public QWidget {
     Q_OBJECT
 public:
-    // Takes ownership of `content`, which fills the whole widget.
-    IdleScreensaver(AppState& state, QWidget* content, QWidget* parent = nullptr);
+    // Takes ownership of `content`, which fills the whole widget. Of `timings` it
+    // reads the idle minute, the slide time and the transition time.
+    IdleScreensaver(const Timings& timings, QWidget* content, QWidget* parent = nullptr);
     ~IdleScreensaver() override;
+
+    // A shown slideshow follows new facts at once: customers in the queue lift it,
+    // new pictures or a new card replace the slide. A countdown keeps running with
+    // the settings it started with.
+    void setFacts(const IdleFacts& facts);
+    const IdleFacts& facts() const { return facts_; }
 
     QWidget* content() const { return content_; }
     IdleSlideshow* slideshow() const { return slideshow_; }
@@ -46,11 +52,11 @@ private:
     void tryActivate();
     void dismiss();
     void nextSlide();
-    // Brings the shown slide in line with the state (pictures, theme, transition).
+    // Brings the shown slide in line with the facts (pictures, card, transition).
     void presentSlide();
-    void onStateChanged();
 
-    AppState& state_;
+    Timings timings_;
+    IdleFacts facts_;
     QWidget* content_;
     IdleSlideshow* slideshow_;
     QTimer idleTimer_;

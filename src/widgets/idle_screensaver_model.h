@@ -52,4 +52,17 @@ struct IdleCard {
 IdleCard idleCardFor(const std::optional<ServerTheme>& theme,
                      std::optional<StationType> station, bool systemDark);
 
+// What the idle screensaver reads from the station it covers; its owner fills it
+// from the state on every render.
+struct IdleFacts {
+    bool enabled = false;       // this device's idle setting
+    qint64 timeoutMinutes = 1;  // idleTimeoutMinutes()
+    IdleTransition transition = IdleTransition::fade;
+    bool queueEmpty = true;  // customers in the queue keep the slideshow away
+    QStringList pictures;    // the synced slideshow pictures, in order
+    IdleCard card;           // idleCardFor() the theme, station and system look
+
+    bool operator==(const IdleFacts&) const = default;
+};
+
 }  // namespace vorn

@@ -1,8 +1,8 @@
 #include "widgets/idle_slideshow.h"
 
+#include "kit/kit_timings.h"
 #include "services/background.h"
 #include "theme/app_theme.h"
-#include "widgets/kit_timings.h"
 
 #include <QCoroFuture>
 #include <QEasingCurve>

@@ -1,13 +1,11 @@
 #include "widgets/kiosk_cloud_notice.h"
 
-#include "services/app_state.h"
+#include "kit/kit_style.h"
+#include "kit/live_region.h"
+#include "kit/themed_label.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/system_colors.h"
-#include "widgets/kit_style.h"
-#include "widgets/live_region.h"
-#include "widgets/status_banner_model.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,7 +17,7 @@ constexpr double kBorder = 1.5;
 constexpr double kRadius = 14;
 }  // namespace
 
-KioskCloudNotice::KioskCloudNotice(AppState& state, QWidget* parent) : StateBanner(state, parent)
+KioskCloudNotice::KioskCloudNotice(QWidget* parent) : StateBanner(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, topGap + 14, 16, 14);
@@ -37,6 +35,15 @@ KioskCloudNotice::KioskCloudNotice(AppState& state, QWidget* parent) : StateBann
     refresh();
 }
 
+void KioskCloudNotice::setFacts(const CloudFacts& facts)
+{
+    if (facts == facts_) {
+        return;
+    }
+    facts_ = facts;
+    refresh();
+}
+
 QString KioskCloudNotice::text() const
 {
     return text_->text();
@@ -44,7 +51,7 @@ QString KioskCloudNotice::text() const
 
 bool KioskCloudNotice::render()
 {
-    if (!showsKioskCloudNotice(state().cloudWarning())) {
+    if (!showsKioskCloudNotice(facts_.warning)) {
         // Announced afresh the next time it appears.
         setAccessibleName({});
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/state_banner.h"
+#include "widgets/status_banner_model.h"
 
 namespace vorn {
 
@@ -15,7 +16,11 @@ class KioskCloudNotice : public StateBanner {
 public:
     static constexpr int topGap = 16;
 
-    explicit KioskCloudNotice(AppState& state, QWidget* parent = nullptr);
+    explicit KioskCloudNotice(QWidget* parent = nullptr);
+
+    // Renders again when the facts differ from those shown.
+    void setFacts(const CloudFacts& facts);
+    const CloudFacts& facts() const { return facts_; }
 
     QString text() const;
 
@@ -24,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    CloudFacts facts_;
     ThemedLabel* icon_;
     ThemedLabel* text_;
 };

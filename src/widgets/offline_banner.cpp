@@ -1,19 +1,17 @@
 #include "widgets/offline_banner.h"
 
-#include "services/app_state.h"
+#include "kit/button.h"
+#include "kit/spinner.h"
+#include "kit/themed_label.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/button.h"
-#include "widgets/spinner.h"
-#include "widgets/status_banner_model.h"
-#include "widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace vorn {
 
-OfflineBanner::OfflineBanner(AppState& state, QWidget* parent) : StateBanner(state, parent)
+OfflineBanner::OfflineBanner(QWidget* parent) : StateBanner(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 12, 6);
@@ -38,7 +36,16 @@ OfflineBanner::OfflineBanner(AppState& state, QWidget* parent) : StateBanner(sta
     relaunch_->setSize(Button::Size::small);
     relaunch_->setTint(Qt::white);
     layout->addWidget(relaunch_);
-    connect(relaunch_, &QAbstractButton::clicked, this, [this] { this->state().relaunchCore(); });
+    connect(relaunch_, &QAbstractButton::clicked, this, &OfflineBanner::relaunchRequested);
+    refresh();
+}
+
+void OfflineBanner::setFacts(const ConnectionFacts& facts)
+{
+    if (facts == facts_) {
+        return;
+    }
+    facts_ = facts;
     refresh();
 }
 
@@ -49,7 +56,7 @@ QString OfflineBanner::text() const
 
 bool OfflineBanner::render()
 {
-    const auto view = offlineBannerView(ConnectionFacts::of(state()));
+    const auto view = offlineBannerView(facts_);
     if (!view) {
         return false;
     }

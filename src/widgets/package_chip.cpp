@@ -1,7 +1,7 @@
 #include "widgets/package_chip.h"
 
+#include "kit/kit_style.h"
 #include "theme/app_theme.h"
-#include "widgets/kit_style.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "widgets/queue_card.h"
 
+#include "kit/button.h"
+#include "kit/kit_style.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/button.h"
-#include "widgets/kit_style.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -195,7 +195,7 @@ bool QueueCard::hitButton(const QPoint& pos) const
 
 void QueueCard::paintEvent(QPaintEvent*)
 {
-    const ThemePalette& palette = AppPalette::current();
+    const Palette& palette = AppPalette::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/tappable.h"
 #include "models/registration.h"
 #include "widgets/station_marks.h"
-#include "widgets/tappable.h"
 
 #include <QColor>
 

@@ -1,17 +1,15 @@
 #include "widgets/state_banner.h"
 
-#include "services/app_state.h"
-#include "widgets/render_scheduler.h"
+#include "kit/render_scheduler.h"
 
 #include <QEvent>
 
 namespace vorn {
 
-StateBanner::StateBanner(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), renderer_(new RenderScheduler([this] { refresh(); }, this))
+StateBanner::StateBanner(QWidget* parent)
+    : QWidget(parent), renderer_(new RenderScheduler([this] { refresh(); }, this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    renderer_->follow(&state_, &AppState::changed);
 }
 
 void StateBanner::flush()

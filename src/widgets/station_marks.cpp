@@ -1,8 +1,8 @@
 #include "widgets/station_marks.h"
 
+#include "kit/kit_style.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/kit_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -204,7 +204,7 @@ void paintTagBox(QPainter& painter, const QRectF& box, const QString& text)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const ThemePalette& palette = AppPalette::current();
+    const Palette& palette = AppPalette::current();
     painter.setPen(QPen(palette.separator, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);

@@ -1,6 +1,5 @@
 #include "widgets/status_banner_model.h"
 
-#include "services/app_state.h"
 #include "theme/icons.h"
 
 #include <QCoreApplication>
@@ -16,17 +15,6 @@ QString tr(const char* text)
 
 }  // namespace
 
-ConnectionFacts ConnectionFacts::of(const AppState& state)
-{
-    return {.serverSet = state.serverUrl().has_value(),
-            .stationSet = state.stationType().has_value(),
-            .connected = state.connected(),
-            .needsPairing = state.needsPairing(),
-            .relaunching = state.relaunching(),
-            .watchdogReachable = state.watchdogReachable(),
-            .relaunchError = state.relaunchError()};
-}
-
 std::optional<OfflineBannerView> offlineBannerView(const ConnectionFacts& f)
 {
     if (!f.serverSet || !f.stationSet || f.connected || f.needsPairing) {
@@ -37,6 +25,9 @@ std::optional<OfflineBannerView> offlineBannerView(const ConnectionFacts& f)
         view.text = *f.relaunchError;
     } else if (f.relaunching) {
         view.text = tr("Starting the Core \u2014 reconnecting\u2026");
+    } else if (f.coreNotAnswering) {
+        // A Core that answers badly or slowly is running: never tell staff otherwise.
+        view.text = tr("The Core isn\u2019t answering properly \u2014 retrying\u2026");
     } else if (f.watchdogReachable) {
         view.text = tr("The Core app isn\u2019t running on its computer");
     } else {

@@ -9,9 +9,8 @@
 
 namespace vorn {
 
-class AppState;
-
-// What the offline banner and the connection pulse read from the state.
+// What the offline banner and the connection pulse show; their owner fills it
+// from the state on every render.
 struct ConnectionFacts {
     bool serverSet = false;
     bool stationSet = false;
@@ -19,9 +18,22 @@ struct ConnectionFacts {
     bool needsPairing = false;
     bool relaunching = false;
     bool watchdogReachable = false;
+    // The Core's port accepts connections, yet its answers fail or come too late:
+    // it runs, but does not answer properly.
+    bool coreNotAnswering = false;
     std::optional<QString> relaunchError;
 
-    static ConnectionFacts of(const AppState& state);
+    bool operator==(const ConnectionFacts&) const = default;
+};
+
+// What the cloud banner and the kiosk's notice show: the station they stand on
+// and the Core's word about the online booking service (none: all is well, or the
+// Core is not connected and its word is stale).
+struct CloudFacts {
+    std::optional<StationType> station;
+    std::optional<CloudStatus> warning;
+
+    bool operator==(const CloudFacts&) const = default;
 };
 
 // What stands at the right end of the offline banner.

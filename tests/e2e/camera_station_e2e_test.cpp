@@ -7,30 +7,31 @@
 #if __has_include("sim_server.h")
 
 #include "core_api.h"
+#include "reply_wait.h"
 #include "sim_server.h"
 
 #include "fake_platform.h"
+#include "kit/action_button.h"
+#include "kit/button.h"
+#include "kit/dialog.h"
+#include "kit/kit_timings.h"
+#include "kit/navigator.h"
+#include "kit/overlay_layer.h"
+#include "kit/text_field.h"
 #include "platform/adapters/json_file_preferences.h"
 #include "platform/adapters/keychain_credential_store.h"
 #include "qt_printers.h"
 #include "run_task.h"
-#include "screens/app_root.h"
-#include "screens/app_shell.h"
-#include "screens/mode_card.h"
-#include "screens/mode_select_screen.h"
-#include "screens/start_screen.h"
-#include "screens/station_screen.h"
+#include "screens/shell/app_root.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/mode_card.h"
+#include "screens/shell/mode_select_screen.h"
+#include "screens/start/start_screen.h"
+#include "screens/station/station_screen.h"
 #include "services/app_state.h"
 #include "services/network_util.h"
 #include "stations/camera_station.h"
-#include "widgets/action_button.h"
-#include "widgets/button.h"
-#include "widgets/dialog.h"
-#include "widgets/kit_timings.h"
-#include "widgets/navigator.h"
-#include "widgets/overlay_layer.h"
 #include "widgets/queue_card.h"
-#include "widgets/text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ Json fetchJson(const QString& url)
 {
     QNetworkAccessManager network;
     ReplyPtr reply(network.get(freshRequest(QUrl(url))));
-    runTask(finishWithin(reply.get(), 10s));
+    EXPECT_TRUE(waitForReply(reply.get()));
     EXPECT_EQ(answerStatus(*reply), 200) << url.toStdString();
     return json::parse(reply->readAll());
 }

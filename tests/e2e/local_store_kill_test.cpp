@@ -62,6 +62,8 @@ TEST(LocalStoreKillTest, NoticesATornFile)
     ASSERT_FALSE(r.failures.isEmpty());
     EXPECT_TRUE(r.failures.first().contains(QLatin1String("not valid")))
         << r.failures.join(QLatin1Char('\n')).toStdString();
+    // Each kill lands while the file is torn, so the very first one finds it.
+    EXPECT_EQ(r.runs, 1);
 }
 
 }  // namespace

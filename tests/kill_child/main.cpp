@@ -3,8 +3,9 @@
 //
 //   vorn_kill_test_child <scenario> <file> <seed> <steps> [--torn-writes]
 //
-// --torn-writes rewrites the file in place after each save, in two halves: the
-// test's own proof that it notices a torn file.
+// --torn-writes rewrites the file in place after each save, in two halves, and
+// between them waits for a line on stdin: the test's own proof that it notices a
+// torn file, killed exactly while the file is torn.
 
 #include "kill_test.h"
 #include "local_store_kill_scenario.h"

@@ -1,18 +1,18 @@
+#include "kit/button.h"
+#include "kit/icon_button.h"
+#include "kit/list_row.h"
+#include "kit/switch_row.h"
 #include "qt_printers.h"
-#include "screens/app_root.h"
-#include "screens/app_shell.h"
-#include "screens/mode_settings_page.h"
-#include "screens/settings_general_section.h"
-#include "screens/settings_nav_row.h"
-#include "screens/settings_screen.h"
-#include "screens/settings_standalone_section.h"
-#include "screens/standalone_fields_page.h"
-#include "screens/standalone_screen.h"
+#include "screens/settings/pages/mode_settings_page.h"
+#include "screens/settings/pages/standalone_fields_page.h"
+#include "screens/settings/settings_general_section.h"
+#include "screens/settings/settings_nav_row.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/settings/settings_standalone_section.h"
+#include "screens/shell/app_root.h"
+#include "screens/shell/app_shell.h"
+#include "screens/standalone/standalone_screen.h"
 #include "standalone_fixture.h"
-#include "widgets/button.h"
-#include "widgets/icon_button.h"
-#include "widgets/list_row.h"
-#include "widgets/switch_row.h"
 
 namespace vorn::test {
 namespace {
@@ -58,12 +58,14 @@ TEST_F(SettingsScreenTest, StandaloneModeShowsGeneralAndTheQueueFields)
                                             "vorn::StandaloneQueueSettingsSection"}));
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Standalone");
 
-    AppStateFixture(state).appMode(AppMode::coordinated).notify();
+    state.settings().setAppMode(AppMode::coordinated);
     EXPECT_EQ(shownSections(), QStringList{"vorn::GeneralSettingsSection"});
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Coordinated");
 
     // A device that has not chosen yet counts as Coordinated.
-    AppStateFixture(state).appMode(std::nullopt).notify();
+    platform.preferences.remove(QStringLiteral("app_mode"));
+    state.settings().load();
+    Q_EMIT state.changed();
     settings->flush();
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Coordinated");
 }

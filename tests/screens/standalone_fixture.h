@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app_state_fixture.h"
 #include "fake_platform.h"
+#include "kit/bottom_sheet.h"
+#include "kit/dialog.h"
+#include "kit/kit_timings.h"
+#include "kit/navigator.h"
+#include "kit/overlay_layer.h"
 #include "run_task.h"
 #include "services/app_state.h"
 #include "services/standalone_store.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/dialog.h"
-#include "widgets/kit_timings.h"
-#include "widgets/navigator.h"
-#include "widgets/overlay_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,8 @@ protected:
     StandaloneTest() : saved_(KitTimings::current())
     {
         KitTimings::current() = KitTimings::instant();
-        AppStateFixture(state).appMode(AppMode::standalone).preferencesLoaded();
+        runTask(state.loadPreferences());
+        state.settings().setAppMode(AppMode::standalone);
         runTask(store.load());
     }
     ~StandaloneTest() override

@@ -1,5 +1,5 @@
 #include "qt_printers.h"
-#include "screens/standalone_screen_model.h"
+#include "screens/standalone/standalone_screen_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "qt_printers.h"
-#include "screens/start_screen_model.h"
+#include "screens/start/start_screen_model.h"
 
 #include <gtest/gtest.h>
 

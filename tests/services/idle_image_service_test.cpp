@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,7 +33,8 @@ protected:
 
     QStringList sync(std::optional<QString> token = QStringLiteral("tok"))
     {
-        return runTask(IdleImageService::sync(system, timings, core.baseUrl(), std::move(token)));
+        return runTask(
+            IdleImageService::sync(system, timings, CoreSession(core.baseUrl(), std::move(token))));
     }
 
     void list(Json images)
@@ -291,6 +293,102 @@ TEST_F(IdleImageSyncTest, LinksInTheFolderAreReplacedOrRemovedNeverFollowed)
     EXPECT_FALSE(QFileInfo(path("stray.jpg")).exists());
 }
 
+// Everything below `root` without following links, one line per entry: its
+// relative path and the file's bytes, or what else the entry is.
+QStringList tree(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QString what;
+        if (entry.isSymLink()) {
+            what = QStringLiteral("link to ") + entry.symLinkTarget();
+        } else if (entry.isDir()) {
+            what = QStringLiteral("folder");
+        } else {
+            QFile f(entry.filePath());
+            what = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                               : QStringLiteral("unreadable");
+        }
+        entries.append(QDir(root).relativeFilePath(entry.filePath()) + QStringLiteral(": ") + what);
+    }
+    entries.sort();
+    return entries;
+}
+
+// Links of every kind in the folder, under the manifest's name, a listed
+// picture's or an unlisted one's: a link is replaced or removed, never followed.
+TEST_F(IdleImageSyncTest, NothingOutsideTheFolderIsWrittenOrDeletedWhateverItHolds)
+{
+    const QString outside = system.applicationSupportDir() + QStringLiteral("/outside");
+    write(outside + QStringLiteral("/file.txt"), "precious");
+    write(outside + QStringLiteral("/dir/inner.txt"), "inner");
+    const QStringList before = tree(outside);
+    QDir().mkpath(folder());
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir"), path("a.jpg")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/new.jpg"), path("b.jpg")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir"), path("linked folder")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/gone.jpg"), path("dangling.jpg")));
+    list(Json::array({picture("a.jpg"), picture("b.jpg")}));
+    serve("a.jpg", "A");
+    serve("b.jpg", "B");
+
+    const std::vector<std::pair<const char*, QString>> manifestLinks = {
+        {"a file", outside + QStringLiteral("/file.txt")},
+        {"a folder", outside + QStringLiteral("/dir")},
+        {"nothing", outside + QStringLiteral("/manifest.json")},
+        {"the folder itself", folder()},
+    };
+    for (const auto& [what, target] : manifestLinks) {
+        QFile::remove(path("manifest.json"));
+        ASSERT_TRUE(QFile::link(target, path("manifest.json"))) << what;
+
+        EXPECT_EQ(sync(), QStringList({path("a.jpg"), path("b.jpg")})) << what;
+
+        EXPECT_EQ(tree(outside), before) << what;
+        EXPECT_FALSE(QFileInfo(path("manifest.json")).isSymLink()) << what;
+        EXPECT_EQ(json::dump(manifest()),
+                  R"({"a.jpg":"512:2025-12-01T10:00:00","b.jpg":"512:2025-12-01T10:00:00"})")
+            << what;
+    }
+    EXPECT_EQ(read(path("a.jpg")), "A");
+    EXPECT_EQ(read(path("b.jpg")), "B");
+    // A link to a folder is not a file: like a sub-folder, it is left alone.
+    EXPECT_EQ(filesInFolder(), QStringList({"a.jpg", "b.jpg", "manifest.json"}));
+    EXPECT_TRUE(QFileInfo(path("linked folder")).isSymLink());
+
+    // A current picture that became a link is fetched again in its place.
+    const qsizetype fetched = downloads("a.jpg");
+    QFile::remove(path("a.jpg"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/file.txt"), path("a.jpg")));
+    sync();
+    EXPECT_EQ(tree(outside), before);
+    EXPECT_FALSE(QFileInfo(path("a.jpg")).isSymLink());
+    EXPECT_EQ(read(path("a.jpg")), "A");
+    EXPECT_EQ(downloads("a.jpg"), fetched + 1);
+    EXPECT_EQ(downloads("b.jpg"), fetched);
+}
+
+// A cache folder that is itself a link leads elsewhere, where a sync would
+// delete whatever the Core does not list: it is not used at all.
+TEST_F(IdleImageSyncTest, AFolderThatIsALinkIsNotUsed)
+{
+    const QString elsewhere = system.applicationSupportDir() + QStringLiteral("/elsewhere");
+    write(elsewhere + QStringLiteral("/holiday.jpg"), "someone's picture");
+    ASSERT_TRUE(QFile::link(elsewhere, folder()));
+    const QStringList before = tree(elsewhere);
+    list(Json::array({picture("a.jpg")}));
+    serve("a.jpg", "A");
+
+    EXPECT_THROW(sync(), std::runtime_error);
+
+    EXPECT_EQ(tree(elsewhere), before);
+    EXPECT_TRUE(QFileInfo(folder()).isSymLink());
+    EXPECT_EQ(core.requests().size(), 0);
+}
+
 TEST(IdleImageService, UsableNames)
 {
     for (const char* name : {"a.jpg", "summer pic.png", "..a", "a..b", "manifest.json.jpg",
@@ -309,7 +407,7 @@ TEST(IdleImageService, RefusesToWorkWithoutASupportDirectory)
     public:
         QString applicationSupportDir() const override { return {}; }
     } system;
-    EXPECT_THROW(runTask(IdleImageService::sync(system, Timings{}, "http://127.0.0.1:1", {})),
+    EXPECT_THROW(runTask(IdleImageService::sync(system, Timings{}, CoreSession("http://127.0.0.1:1", {}))),
                  std::runtime_error);
 }
 

@@ -1,15 +1,15 @@
 // The customer detail page: which details it lists, its header, and its actions,
 // which run and close the page at once.
 
+#include "kit/button.h"
+#include "kit/list_row.h"
+#include "kit/pill.h"
+#include "kit/themed_label.h"
+#include "kit/themed_list_section.h"
 #include "qt_printers.h"
 #include "station_fixture.h"
-#include "widgets/button.h"
 #include "widgets/customer_detail_model.h"
 #include "widgets/customer_detail_sheet.h"
-#include "widgets/list_row.h"
-#include "widgets/pill.h"
-#include "widgets/themed_label.h"
-#include "widgets/themed_list_section.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -91,7 +91,7 @@ TEST_F(DetailSheetTest, TestCustomerShowsNoCodeAndNoActionsNoButtons)
     Registration r = person(3, QStringLiteral("Ana"), QStringLiteral("Berg"));
     r.code = QStringLiteral("__TEST__");
     r.statusDisplay = QStringLiteral("With Santa");
-    CustomerDetailSheet sheet(r, {}, *state);
+    CustomerDetailSheet sheet(r, {});
     EXPECT_TRUE(sheet.actionButtons().isEmpty());
     EXPECT_EQ(sheet.statusPill()->text(), QStringLiteral("With Santa"));
     EXPECT_EQ(sheet.detailsSection(), nullptr) << "nothing to list";
@@ -108,7 +108,7 @@ TEST_F(DetailSheetTest, ActionRunsAndClosesThePage)
     r.groupSize = 3;
     int runs = 0;
     auto* sheet = new CustomerDetailSheet(
-        r, {{QStringLiteral("Done"), QColor(Qt::green), [&runs] { ++runs; }}}, *state);
+        r, {{QStringLiteral("Done"), QColor(Qt::green), [&runs] { ++runs; }}});
     navigator->push(sheet);
     settle();
     ASSERT_EQ(sheet->actionButtons().size(), 1);
@@ -122,6 +122,25 @@ TEST_F(DetailSheetTest, ActionRunsAndClosesThePage)
     QTest::mouseClick(sheet->actionButtons()[0], Qt::LeftButton);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(navigator->depth(), 0) << "closed at once";
+}
+
+TEST_F(DetailSheetTest, AddedSectionsFollowTheDetailsInTheirOrder)
+{
+    Registration r = person(3, QStringLiteral("Ana"), QStringLiteral("Berg"));
+    r.groupSize = 3;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    first->setFixedHeight(40);
+    second->setFixedHeight(40);
+    CustomerDetailSheet sheet(r, {}, {first, nullptr, second});
+    sheet.resize(500, 900);
+    sheet.show();
+    ASSERT_NE(sheet.detailsSection(), nullptr);
+    EXPECT_TRUE(sheet.isAncestorOf(first));
+    EXPECT_TRUE(sheet.isAncestorOf(second));
+    const auto top = [&](QWidget* w) { return w->mapTo(&sheet, QPoint()).y(); };
+    EXPECT_LT(top(sheet.detailsSection()), top(first));
+    EXPECT_LT(top(first), top(second));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ void writeLine(const QByteArray& line)
 struct RunReport {
     QMap<int, QByteArray> announced;  // state number → digest
     int lastAck = -1;
+    int tears = 0;  // torn files reported, each held until answered
     bool done = false;
     QStringList garbage;
 
@@ -67,6 +68,9 @@ struct RunReport {
                     lastAck = std::max(lastAck, n);
                     continue;
                 }
+            } else if (line == "T") {
+                ++tears;
+                continue;
             } else if (line == "D") {
                 done = true;
                 continue;
@@ -78,7 +82,7 @@ struct RunReport {
 
 }  // namespace
 
-void tearInPlace(const QString& file)
+void tearInPlace(const QString& file, KillTestReport& report)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -90,7 +94,7 @@ void tearInPlace(const QString& file)
         return;
     }
     f.write(text.left(text.size() / 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    report.holdTorn();
     f.write(text.mid(text.size() / 2));
 }
 
@@ -118,6 +122,18 @@ void KillTestReport::saved()
         last = next_ - 1;
     }
     saved(last);
+}
+
+void KillTestReport::holdTorn()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        writeLine("T");
+    }
+    // Not under the lock: the store's other thread keeps announcing meanwhile.
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    }
 }
 
 void KillTestReport::done()
@@ -178,13 +194,23 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
         RunReport report;
         QByteArray buffer;
         bool stalled = false;
+        int tearsLetGo = 0;
         // The kill waits for the target save, then for a state announced after
-        // it: the kill's delay then starts with a save under way.
+        // it: the kill's delay then starts with a save under way. A torn write
+        // is killed at the first tear after the target save, and let go before.
         const auto waiting = [&] {
+            if (options.tornWrites) {
+                return report.lastAck < ackTarget || report.tears == tearsLetGo;
+            }
             return report.lastAck < ackTarget || report.announced.isEmpty() ||
                    report.announced.lastKey() <= report.lastAck;
         };
         while (waiting() && !report.done && child.state() == QProcess::Running) {
+            if (report.tears > tearsLetGo) {
+                child.write("\n");
+                child.waitForBytesWritten(10000);
+                tearsLetGo = report.tears;
+            }
             if (!child.waitForReadyRead(10000) && child.state() == QProcess::Running) {
                 stalled = true;
                 break;
@@ -192,7 +218,9 @@ KillTestOutcome runKillTest(KillTestScenario& scenario, const KillTestOptions& o
             buffer += child.readAllStandardOutput();
             report.parse(buffer);
         }
-        std::this_thread::sleep_for(delay);
+        if (!options.tornWrites) {
+            std::this_thread::sleep_for(delay);
+        }
         const bool ranToTheEnd = child.state() != QProcess::Running;
         child.kill();
         child.waitForFinished(10000);

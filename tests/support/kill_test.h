@@ -6,12 +6,18 @@
 //
 //   S <n> <digest>   state n is in memory and its save is about to start
 //   A <n>            the save of state n (and of every state before it) is on disk
+//   T                (torn writes only) the file is half rewritten; the child waits
+//                    for a line on its stdin before it writes the rest
 //   D                the burst is over
 //
 // State 0 is what the child loaded at start. The test kills the child with
 // SIGKILL at seeded random points, reopens the file and requires that the store
 // loads a valid state equal to the last acknowledged one, or to one announced
 // after it (the kill fell between the save and its acknowledgement).
+//
+// The torn-write double is the test's proof that it notices a damaged file. Its
+// kills are seeded too, but land exactly while the file is torn: a random moment
+// would only sometimes hit the short rewrite, and least often on a busy machine.
 //
 // A store plugs in with a KillTestScenario: one name in the child's table, and
 // the same scenario object handed to runKillTest.
@@ -39,6 +45,9 @@ public:
     void saved(int n);
     // Every state announced so far is on disk (a store that saves in place).
     void saved();
+    // The file is torn: says so, then waits until the test lets the rewrite go
+    // on (or kills the child). Only the torn-write double calls it.
+    void holdTorn();
     void done();
 
 private:
@@ -48,8 +57,8 @@ private:
 };
 
 // Child side, for --torn-writes: rewrites the file in place, in two halves, as
-// an unsafe store would save it; a kill between the halves leaves it torn.
-void tearInPlace(const QString& file);
+// an unsafe store would save it, and holds between the halves for the kill.
+void tearInPlace(const QString& file, KillTestReport& report);
 
 class KillTestScenario {
 public:
@@ -78,7 +87,7 @@ struct KillTestOptions {
     quint32 seed = 1;
     int stepsPerRun = 5000;           // more than a run reaches before its kill
     int maxAcksBeforeKill = 40;       // the kill waits for a random number of saves...
-    int maxDelayMicroseconds = 3000;  // ...and then a random delay
+    int maxDelayMicroseconds = 3000;  // ...and then a random delay (torn writes: the tear)
 };
 
 struct KillTestOutcome {

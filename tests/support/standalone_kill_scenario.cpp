@@ -171,7 +171,7 @@ void StandaloneKillScenario::runBurst(const QString& file, quint32 seed, int ste
         }
         report.saved();
         if (tornWrites) {
-            tearInPlace(file);
+            tearInPlace(file, report);
         }
     }
     report.done();

@@ -1,10 +1,10 @@
+#include "kit/action_button.h"
+#include "kit/dialog.h"
+#include "kit/overlay_layer.h"
 #include "kit_fixture.h"
 #include "qt_printers.h"
-#include "widgets/action_button.h"
 #include "widgets/booking_found_prompt.h"
 #include "widgets/booking_line.h"
-#include "widgets/dialog.h"
-#include "widgets/overlay_layer.h"
 
 #include <QCoroTask>
 

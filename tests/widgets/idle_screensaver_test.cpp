@@ -1,8 +1,7 @@
 #include "widgets/idle_screensaver.h"
-#include "app_state_fixture.h"
-#include "fake_platform.h"
+#include "models/station_config.h"
 #include "qt_printers.h"
-#include "services/app_state.h"
+#include "services/local_overrides.h"
 #include "widgets/idle_screensaver_model.h"
 #include "widgets/idle_slideshow.h"
 
@@ -18,7 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace vorn;
-using namespace vorn::test;
 using namespace std::chrono_literals;
 
 namespace {
@@ -95,31 +93,41 @@ TEST(IdleScreensaverModel, CardTextsAndLookFromTheTheme)
 
 // --- The widget -------------------------------------------------------------------
 
-// A station page with a button, wrapped in the screensaver, over a state whose idle
-// minute lasts `minute`.
+// A station page with a button, wrapped in the screensaver, whose idle minute lasts
+// `minute`; the facts are handed over before it is shown, as the frame does.
 class IdleScreensaverTest : public ::testing::Test {
 protected:
-    void open(LocalOverrides overrides, Millis minute = 40ms, Millis slide = 60ms)
+    void open(const IdleFacts& facts, Millis minute = 40ms, Millis slide = 60ms)
     {
+        Timings timings;
         timings.idleMinute = minute;
         timings.idleSlide = slide;
         timings.idleTransition = 0ms;
-        state = std::make_unique<AppState>(platform.services(), timings);
-        AppStateFixture(*state).overrides(std::move(overrides)).station(StationType::camera);
         auto* page = new QWidget;
         button = new QPushButton(QStringLiteral("Next"), page);
         (new QVBoxLayout(page))->addWidget(button);
-        saver = std::make_unique<IdleScreensaver>(*state, page);
+        saver = std::make_unique<IdleScreensaver>(timings, page);
+        saver->setFacts(facts);
         saver->resize(400, 300);
         saver->show();
     }
 
-    static LocalOverrides enabled(std::optional<qint64> minutes = 1)
+    static IdleFacts enabled(qint64 minutes = 1)
     {
-        LocalOverrides o;
-        o.idleEnabled = true;
-        o.idleTimeoutMinutes = minutes;
-        return o;
+        IdleFacts facts;
+        facts.enabled = true;
+        facts.timeoutMinutes = minutes;
+        facts.card = idleCardFor(std::nullopt, StationType::camera, false);
+        return facts;
+    }
+
+    // The facts shown now with one change.
+    template <typename Change>
+    void change(Change change)
+    {
+        IdleFacts facts = saver->facts();
+        change(facts);
+        saver->setFacts(facts);
     }
 
     bool waitUntilShown(int timeout = 2000)
@@ -159,9 +167,6 @@ protected:
         return seen;
     }
 
-    FakePlatform platform;
-    Timings timings;
-    std::unique_ptr<AppState> state;
     std::unique_ptr<IdleScreensaver> saver;
     QPushButton* button = nullptr;
     QTemporaryDir pictures;
@@ -169,7 +174,7 @@ protected:
 
 TEST_F(IdleScreensaverTest, NeverShownWhenNotEnabled)
 {
-    open(LocalOverrides{});
+    open(IdleFacts{});
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::qWait(200);
     EXPECT_FALSE(saver->showing());
@@ -177,19 +182,16 @@ TEST_F(IdleScreensaverTest, NeverShownWhenNotEnabled)
     EXPECT_FALSE(saver->slideshow()->isVisible());
 }
 
-TEST_F(IdleScreensaverTest, CountsDownTheDevicesMinutesElseTheCores)
+TEST_F(IdleScreensaverTest, CountsDownTheMinutesOfTheLatestFactsFromEachPress)
 {
     open(enabled(1), 60s);
-    StationConfig config;
-    config.idleTimeoutMinutes = 5;
-    AppStateFixture(*state).config(config);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(saver->idleCountdown());
     // A coarse timer may fire up to 5 % early or late to save wake-ups.
     EXPECT_GT(*saver->idleCountdown(), 57s);
     EXPECT_LE(*saver->idleCountdown(), 63s);
 
-    AppStateFixture(*state).overrides(enabled(std::nullopt));
+    change([](IdleFacts& f) { f.timeoutMinutes = 5; });
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(saver->idleCountdown());
     EXPECT_GT(*saver->idleCountdown(), 285s);
@@ -247,15 +249,14 @@ TEST_F(IdleScreensaverTest, ShowsTheCardWithoutPicturesAndATapLiftsIt)
 
 TEST_F(IdleScreensaverTest, RefusedWhileCustomersWaitAndTriedAgainAfterAFullIdleTime)
 {
-    Registration waiting;
-    waiting.id = 7;
-    open(enabled());
-    AppStateFixture(*state).queue({waiting});
+    IdleFacts busy = enabled();
+    busy.queueEmpty = false;
+    open(busy);
     QTest::qWait(200);  // several idle times
     EXPECT_FALSE(saver->showing());
     EXPECT_TRUE(saver->idleCountdown());
 
-    AppStateFixture(*state).queue({});
+    change([](IdleFacts& f) { f.queueEmpty = true; });
     EXPECT_TRUE(waitUntilShown());
 }
 
@@ -263,12 +264,10 @@ TEST_F(IdleScreensaverTest, CustomersArrivingLiftIt)
 {
     open(enabled());
     ASSERT_TRUE(waitUntilShown());
-    AppStateFixture(*state).notify();
+    saver->setFacts(saver->facts());
     EXPECT_TRUE(saver->showing()) << "a poll that brings nobody changes nothing";
 
-    Registration waiting;
-    waiting.id = 7;
-    AppStateFixture(*state).queue({waiting}).notify();
+    change([](IdleFacts& f) { f.queueEmpty = false; });
     EXPECT_FALSE(saver->showing());
     EXPECT_FALSE(saver->slideshow()->isVisible());
     EXPECT_TRUE(saver->idleCountdown());
@@ -279,8 +278,9 @@ TEST_F(IdleScreensaverTest, ThreePicturesCycleInOrder)
     const QStringList paths = {picture("1.png", Qt::red), picture("2.png", Qt::green),
                                picture("3.png", Qt::blue)};
     // Slides long enough for each picture's decoding on a busy machine.
-    open(enabled(), 40ms, 500ms);
-    AppStateFixture(*state).idleImages(paths);
+    IdleFacts facts = enabled();
+    facts.pictures = paths;
+    open(facts, 40ms, 500ms);
     ASSERT_TRUE(waitUntilShown());
     EXPECT_EQ(slidesShown(4, 10000), QStringList({paths[0], paths[1], paths[2], paths[0]}));
 }
@@ -288,8 +288,9 @@ TEST_F(IdleScreensaverTest, ThreePicturesCycleInOrder)
 TEST_F(IdleScreensaverTest, OnePictureNeverChanges)
 {
     const QString only = picture("only.png", Qt::red);
-    open(enabled());
-    AppStateFixture(*state).idleImages({only});
+    IdleFacts facts = enabled();
+    facts.pictures = {only};
+    open(facts);
     ASSERT_TRUE(waitUntilShown());
     EXPECT_EQ(slidesShown(2), QStringList({only}));
     EXPECT_EQ(saver->slideIndex(), 0);
@@ -302,8 +303,9 @@ TEST_F(IdleScreensaverTest, AnUnreadablePictureShowsTheCardForItsSlide)
     broken.write("not a picture");
     broken.close();
     const QString good = picture("good.png", Qt::red);
-    open(enabled(), 40ms, 400ms);
-    AppStateFixture(*state).idleImages({broken.fileName(), good});
+    IdleFacts facts = enabled();
+    facts.pictures = {broken.fileName(), good};
+    open(facts, 40ms, 400ms);
     ASSERT_TRUE(waitUntilShown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->showsCard(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideshow()->shownPicture() == good; }, 5000));

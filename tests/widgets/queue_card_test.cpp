@@ -1,8 +1,8 @@
 // The queue card as a widget: its two handlers, and a poll that brings the same
 // customer changes nothing.
 
+#include "kit/button.h"
 #include "qt_printers.h"
-#include "widgets/button.h"
 #include "widgets/queue_card.h"
 
 #include <gtest/gtest.h>

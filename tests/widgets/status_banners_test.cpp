@@ -1,21 +1,20 @@
-#include "app_state_fixture.h"
+#include "state_shapes.h"
 #include "fake_platform.h"
+#include "kit/button.h"
+#include "kit/live_region.h"
+#include "kit/spinner.h"
 #include "qt_printers.h"
+#include "screens/station/station_screen_model.h"
 #include "services/app_state.h"
 #include "theme/icons.h"
-#include "widgets/button.h"
 #include "widgets/cloud_banner.h"
 #include "widgets/connection_pulse.h"
-#include "widgets/edge_glow_painter.h"
 #include "widgets/kiosk_cloud_notice.h"
-#include "widgets/live_region.h"
 #include "widgets/offline_banner.h"
-#include "widgets/radar_rings_painter.h"
-#include "widgets/spinner.h"
 #include "widgets/status_banner_model.h"
 
 #include <QAccessible>
-#include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -66,6 +65,16 @@ TEST(OfflineBannerView, SaysWhyAndOffersWhatCanBeDone)
              f.relaunching = true;
          }),
          OfflineBannerView{"Starting the Core \u2014 reconnecting\u2026", OfflineTrailing::spinner}},
+        // A Core whose port is open runs: it answers badly or slowly, it is not down.
+        {"core answers badly", with([](auto& f) {
+             f.watchdogReachable = true;
+             f.coreNotAnswering = true;
+         }),
+         OfflineBannerView{"The Core isn\u2019t answering properly \u2014 retrying\u2026",
+                           OfflineTrailing::relaunchButton}},
+        {"core answers badly, no watchdog", with([](auto& f) { f.coreNotAnswering = true; }),
+         OfflineBannerView{"The Core isn\u2019t answering properly \u2014 retrying\u2026",
+                           OfflineTrailing::none}},
         {"watchdog's own words", with([](auto& f) {
              f.watchdogReachable = true;
              f.relaunchError = QStringLiteral("Core binary missing");
@@ -119,35 +128,35 @@ public:
     QList<std::pair<QWidget*, QString>> alerts;
 };
 
+// The banners over a state shaped by the fixture; each render hands them the
+// state's facts as the station frame does.
 class BannersTest : public ::testing::Test {
 protected:
     BannersTest()
     {
-        AppStateFixture(state)
-            .appMode(AppMode::coordinated)
-            .serverUrl(QStringLiteral("http://127.0.0.1:1"))
-            .station(StationType::host)
-            .connected(true);
+        setUpCoordinated(state, QStringLiteral("http://127.0.0.1:1"), StationType::host);
+        editStatus(state, [](ConnectionStatus& c) { c.connected = true; });
         auto* layout = new QVBoxLayout(&page);
-        layout->addWidget(offline = new OfflineBanner(state));
-        layout->addWidget(cloudBanner = new CloudBanner(state));
-        layout->addWidget(notice = new KioskCloudNotice(state));
+        layout->addWidget(offline = new OfflineBanner);
+        layout->addWidget(cloudBanner = new CloudBanner);
+        layout->addWidget(notice = new KioskCloudNotice);
         layout->addStretch(1);
         page.resize(700, 400);
         page.show();
         flush();
     }
 
-    void change(std::function<void(AppStateFixture&)> shape)
+    void change(const std::function<void(ConnectionStatus&)>& edit)
     {
-        AppStateFixture f(state);
-        shape(f);
-        f.notify();
+        editStatus(state, edit);
         flush();
     }
 
     void flush()
     {
+        offline->setFacts(connectionFacts(state));
+        cloudBanner->setFacts(cloudFacts(state));
+        notice->setFacts(cloudFacts(state));
         QCoreApplication::processEvents();
         offline->flush();
         cloudBanner->flush();
@@ -169,11 +178,11 @@ TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
     EXPECT_FALSE(visible(offline));
     EXPECT_FALSE(visible(cloudBanner));
 
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::paused)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::paused); });
     EXPECT_FALSE(visible(cloudBanner));
     EXPECT_FALSE(visible(notice));
 
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::offline)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::offline); });
     EXPECT_TRUE(visible(cloudBanner));
     EXPECT_EQ(cloudBanner->text(),
               "This station can\u2019t reach Mirandel \u2014 online bookings made recently may not "
@@ -183,7 +192,7 @@ TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
     EXPECT_FALSE(visible(offline));
 
     // A lost Core hides the cloud warning (its status is stale) and shows the red bar.
-    change([](auto& f) { f.connected(false); });
+    change([](auto& f) { f.connected = false; });
     EXPECT_FALSE(visible(cloudBanner));
     EXPECT_FALSE(visible(notice));
     EXPECT_TRUE(visible(offline));
@@ -194,34 +203,43 @@ TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
 
 TEST_F(BannersTest, OfflineBannerOffersTheRelaunchAndShowsItsOutcome)
 {
-    change([](auto& f) { f.connected(false).watchdogReachable(true); });
+    change([](auto& f) {
+        f.connected = false;
+        f.watchdogReachable = true;
+    });
     EXPECT_EQ(offline->text(), "The Core app isn\u2019t running on its computer");
     EXPECT_TRUE(offline->relaunchButton()->isVisibleTo(offline));
     EXPECT_EQ(offline->relaunchButton()->text(), "Relaunch Core");
+    QSignalSpy relaunch(offline, &OfflineBanner::relaunchRequested);
+    QTest::mouseClick(offline->relaunchButton(), Qt::LeftButton);
+    EXPECT_EQ(relaunch.count(), 1);
 
-    change([](auto& f) { f.relaunching(true); });
+    change([](auto& f) { f.relaunching = true; });
     EXPECT_EQ(offline->text(), "Starting the Core \u2014 reconnecting\u2026");
     EXPECT_TRUE(offline->spinner()->isVisibleTo(offline));
     EXPECT_FALSE(offline->relaunchButton()->isVisibleTo(offline));
 
-    change([](auto& f) { f.relaunching(false).relaunchError(QStringLiteral("No Core installed")); });
+    change([](auto& f) {
+        f.relaunching = false;
+        f.relaunchError = QStringLiteral("No Core installed");
+    });
     EXPECT_EQ(offline->text(), "No Core installed");
 }
 
 TEST_F(BannersTest, CloudWarningsAreAnnouncedWhenTheirTextChanges)
 {
     Announcements heard;
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::reconnecting)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::reconnecting); });
     EXPECT_EQ(cloudBanner->icon(), icons::sync);
     ASSERT_EQ(heard.alerts.size(), 1);
     EXPECT_EQ(heard.alerts[0].first, cloudBanner);
     EXPECT_EQ(heard.alerts[0].second, "Reconnecting to Mirandel\u2026");
 
     // A poll that changes nothing says nothing again.
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::reconnecting)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::reconnecting); });
     EXPECT_EQ(heard.alerts.size(), 1);
 
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::offline, QStringLiteral("Sync paused"))); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::offline, QStringLiteral("Sync paused")); });
     ASSERT_EQ(heard.alerts.size(), 3);  // the banner's new words and the kiosk notice
     EXPECT_EQ(heard.alerts[1], std::make_pair(static_cast<QWidget*>(cloudBanner),
                                               QStringLiteral("Sync paused")));
@@ -231,7 +249,8 @@ TEST_F(BannersTest, CloudWarningsAreAnnouncedWhenTheirTextChanges)
 
 TEST_F(BannersTest, BannersThatHaveNothingToSayTakeNoSpace)
 {
-    change([](auto& f) { f.station(StationType::elf).cloudStatus(cloud(CloudState::offline)); });
+    state.settings().setStationType(StationType::elf);
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::offline); });
     EXPECT_FALSE(visible(cloudBanner));
     ASSERT_TRUE(visible(notice));
     EXPECT_EQ(notice->y(), page.layout()->contentsMargins().top());
@@ -241,13 +260,15 @@ TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
 {
     FakePlatform platform;
     AppState state(platform.services());
-    AppStateFixture(state)
-        .serverUrl(QStringLiteral("http://127.0.0.1:1"))
-        .station(StationType::camera)
-        .connected(false)
-        .needsPairing(true);
+    state.settings().setServerUrl(QStringLiteral("http://127.0.0.1:1"));
+    state.settings().setStationType(StationType::camera);
+    editStatus(state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.needsPairing = true;
+    });
     auto* child = new QWidget;
-    ConnectionPulseBorder border(state, child);
+    ConnectionPulseBorder border(child);
+    border.setFacts(connectionFacts(state));
     border.resize(400, 300);
     border.show();
     EXPECT_EQ(border.child(), child);
@@ -258,46 +279,13 @@ TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
     // The frame lets touches through to the station.
     EXPECT_EQ(border.childAt(200, 2), child);
 
-    AppStateFixture(state).connected(true).notify();
-    border.flush();
+    editStatus(state, [](ConnectionStatus& c) {
+        c.connected = true;
+        c.needsPairing = false;
+    });
+    border.setFacts(connectionFacts(state));
     EXPECT_FALSE(border.isPulsing());
     EXPECT_EQ(border.pulse(), 0.0);
-}
-
-TEST(RadarRingsPainter, AtPhaseZeroTheRingsAreAThirdApart)
-{
-    const RadarRingsPainter painter(0.0, QColor(0x38, 0xBD, 0xF8));
-    const QSizeF box(128, 128);
-    const RadarRing first = painter.ring(0, box);
-    EXPECT_DOUBLE_EQ(first.radius, 32);
-    EXPECT_DOUBLE_EQ(first.strokeWidth, 2);
-    EXPECT_DOUBLE_EQ(first.opacity, 0.35);
-    const RadarRing second = painter.ring(1, box);
-    EXPECT_DOUBLE_EQ(second.radius, 32 + 32.0 / 3);
-    EXPECT_DOUBLE_EQ(second.strokeWidth, 2 - 1.0 / 3);
-    EXPECT_NEAR(second.opacity, 0.35 * 2 / 3, 1e-12);
-    const RadarRing third = painter.ring(2, QSizeF(200, 128));  // the shorter side counts
-    EXPECT_NEAR(third.radius, 32 + 2 * 32.0 / 3, 1e-12);
-    EXPECT_NEAR(third.opacity, 0.35 / 3, 1e-12);
-    // Later in the cycle the first ring has moved out and the last has wrapped round.
-    const RadarRingsPainter later(0.5, QColor(Qt::red));
-    EXPECT_NEAR(later.ring(0, box).radius, 48, 1e-12);
-    EXPECT_NEAR(later.ring(2, box).radius, 32 + 32.0 / 6, 1e-9);
-    EXPECT_NE(later, painter);
-}
-
-TEST(EdgeGlowPainter, OpacityFollowsTheIntensity)
-{
-    EXPECT_DOUBLE_EQ(EdgeGlowPainter(Qt::red, 0).opacity(), 0.22);
-    EXPECT_DOUBLE_EQ(EdgeGlowPainter(Qt::red, 1).opacity(), 0.60);
-    // Drawn along the edges and clear in the middle.
-    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    EdgeGlowPainter(QColor(255, 0, 0), 1).paint(p, image.size());
-    p.end();
-    EXPECT_GT(qRed(image.pixel(3, 100)), 40);
-    EXPECT_EQ(qRed(image.pixel(150, 100)), 0);
 }
 
 }  // namespace

@@ -2,16 +2,17 @@
 // shown when a check-in or a walk-in is refused, over a stand-in station page.
 
 #include "gallery.h"
+#include "screens/station/station_screen_model.h"
+#include "kit/dialog.h"
+#include "kit/navigator.h"
+#include "kit/themed_label.h"
+#include "kit/ui_kit.h"
 #include "theme/app_theme.h"
 #include "widgets/booking_found_prompt.h"
 #include "widgets/cloud_banner.h"
 #include "widgets/connection_pulse.h"
-#include "widgets/dialog.h"
 #include "widgets/kiosk_cloud_notice.h"
-#include "widgets/navigator.h"
 #include "widgets/offline_banner.h"
-#include "widgets/themed_label.h"
-#include "widgets/ui_kit.h"
 
 #include <QVBoxLayout>
 
@@ -19,15 +20,15 @@ namespace vorn::gallery {
 
 namespace {
 
-AppStateFixture station(Fixture& f, StationType type = StationType::host)
+// A set-up station whose connection, connected at first, `edit` leaves as it is shown.
+void station(Fixture& f, const std::function<void(ConnectionStatus&)>& edit,
+             StationType type = StationType::host)
 {
-    AppStateFixture shape = f.shape();
-    shape.appMode(AppMode::coordinated)
-        .preferencesLoaded()
-        .serverUrl(QStringLiteral("http://192.168.1.20:8585"))
-        .station(type)
-        .connected(true);
-    return shape;
+    test::setUpCoordinated(*f.state, QStringLiteral("http://192.168.1.20:8585"), type);
+    test::editStatus(*f.state, [&](ConnectionStatus& c) {
+        c.connected = true;
+        edit(c);
+    });
 }
 
 CloudStatus cloud(CloudState state)
@@ -37,15 +38,20 @@ CloudStatus cloud(CloudState state)
     return status;
 }
 
-// A station page: the two banners over a stand-in for the station's queue.
+// A station page: the two banners over a stand-in for the station's queue, with
+// the state's facts as the station frame hands them over.
 QWidget* stationPage(Fixture& f)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OfflineBanner(*f.state));
-    layout->addWidget(new CloudBanner(*f.state));
+    auto* offline = new OfflineBanner;
+    offline->setFacts(connectionFacts(*f.state));
+    layout->addWidget(offline);
+    auto* cloudBanner = new CloudBanner;
+    cloudBanner->setFacts(cloudFacts(*f.state));
+    layout->addWidget(cloudBanner);
     auto* body = new EmptyState(u'\ue7fd', QObject::tr("No one in the queue"),
                                 QObject::tr("Checked-in customers appear here."));
     layout->addWidget(body, 1);
@@ -67,7 +73,9 @@ QWidget* kioskPage(Fixture& f)
                                      TextRole::secondary, fonts::sized(17));
     subtitle->setAlignment(Qt::AlignCenter);
     layout->addWidget(subtitle);
-    layout->addWidget(new KioskCloudNotice(*f.state));
+    auto* notice = new KioskCloudNotice;
+    notice->setFacts(cloudFacts(*f.state));
+    layout->addWidget(notice);
     layout->addStretch(1);
     return page;
 }
@@ -94,7 +102,7 @@ Navigator* withPrompt(const BookingFoundPrompt& prompt)
 }  // namespace
 
 VORN_GALLERY({.screen = "banners", .state = "offline", .size = {900, 360}, .build = [](Fixture& f) {
-                  station(f).connected(false);
+                  station(f, [](ConnectionStatus& c) { c.connected = false; });
                   return stationPage(f);
               }});
 
@@ -102,7 +110,22 @@ VORN_GALLERY({.screen = "banners",
               .state = "offline-relaunch",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).connected(false).watchdogReachable(true);
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                  });
+                  return stationPage(f);
+              }});
+
+VORN_GALLERY({.screen = "banners",
+              .state = "offline-not-answering",
+              .size = {900, 360},
+              .build = [](Fixture& f) {
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                      c.failureCause = CoreFailureCause::notAnswering;
+                  });
                   return stationPage(f);
               }});
 
@@ -110,7 +133,11 @@ VORN_GALLERY({.screen = "banners",
               .state = "offline-relaunching",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).connected(false).watchdogReachable(true).relaunching(true);
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                      c.relaunching = true;
+                  });
                   return stationPage(f);
               }});
 
@@ -118,8 +145,12 @@ VORN_GALLERY({.screen = "banners",
               .state = "offline-narrow-error",
               .size = {420, 360},
               .build = [](Fixture& f) {
-                  station(f).connected(false).watchdogReachable(true).relaunchError(
-                      QObject::tr("The Core has not come back yet \u2014 check its computer."));
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                      c.relaunchError =
+                          QObject::tr("The Core has not come back yet \u2014 check its computer.");
+                  });
                   return stationPage(f);
               }});
 
@@ -127,7 +158,7 @@ VORN_GALLERY({.screen = "banners",
               .state = "cloud-offline",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).cloudStatus(cloud(CloudState::offline));
+                  station(f, [](ConnectionStatus& c) { c.cloudStatus = cloud(CloudState::offline); });
                   return stationPage(f);
               }});
 
@@ -135,7 +166,8 @@ VORN_GALLERY({.screen = "banners",
               .state = "cloud-reconnecting",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).cloudStatus(cloud(CloudState::reconnecting));
+                  station(f,
+                          [](ConnectionStatus& c) { c.cloudStatus = cloud(CloudState::reconnecting); });
                   return stationPage(f);
               }});
 
@@ -143,7 +175,9 @@ VORN_GALLERY({.screen = "banners",
               .state = "kiosk-notice",
               .size = {900, 520},
               .build = [](Fixture& f) {
-                  station(f, StationType::kiosk).cloudStatus(cloud(CloudState::offline));
+                  station(
+                      f, [](ConnectionStatus& c) { c.cloudStatus = cloud(CloudState::offline); },
+                      StationType::kiosk);
                   return kioskPage(f);
               }});
 
@@ -151,8 +185,10 @@ VORN_GALLERY({.screen = "banners",
               .state = "pulse",
               .size = {900, 520},
               .build = [](Fixture& f) {
-                  station(f).connected(false);
-                  return new ConnectionPulseBorder(*f.state, stationPage(f));
+                  station(f, [](ConnectionStatus& c) { c.connected = false; });
+                  auto* pulse = new ConnectionPulseBorder(stationPage(f));
+                  pulse->setFacts(connectionFacts(*f.state));
+                  return pulse;
               },
               .settle = std::chrono::milliseconds(900)});
 

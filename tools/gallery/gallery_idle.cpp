@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "screens/station/station_screen_model.h"
 #include "widgets/idle_screensaver.h"
 
 #include <QDir>
@@ -58,12 +59,13 @@ QWidget* screensaver(Fixture& f, QStringList pictures, std::optional<ServerTheme
     LocalOverrides overrides;
     overrides.idleEnabled = true;
     overrides.idleTimeoutMinutes = 1;
-    f.shape()
-        .overrides(overrides)
-        .station(StationType::camera)
-        .theme(std::move(theme))
-        .idleImages(std::move(pictures));
-    return new IdleScreensaver(*f.state, new QLabel(QStringLiteral("Station page")));
+    f.state->settings().setOverrides(overrides);
+    f.state->settings().setStationType(StationType::camera);
+    f.state->themeState().setData(
+        {.theme = std::move(theme), .catalog = {}, .idleImages = std::move(pictures)});
+    auto* saver = new IdleScreensaver(f.state->timings(), new QLabel(QStringLiteral("Station page")));
+    saver->setFacts(idleFacts(*f.state));
+    return saver;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "gallery.h"
-#include "screens/mode_select_screen.h"
-#include "screens/splash_screen.h"
+#include "screens/shell/mode_select_screen.h"
+#include "screens/shell/splash_screen.h"
 
 namespace vorn::gallery {
 

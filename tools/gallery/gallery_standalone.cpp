@@ -2,15 +2,15 @@
 // and busy, the guest's detail sheet and the form; the settings pages it opens.
 
 #include "gallery.h"
+#include "kit/bottom_sheet.h"
+#include "kit/navigator.h"
 #include "run_task.h"
-#include "screens/entry_detail_sheet.h"
-#include "screens/mode_settings_page.h"
-#include "screens/settings_screen.h"
-#include "screens/standalone_fields_page.h"
-#include "screens/standalone_screen.h"
-#include "screens/walk_in_form_sheet.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/navigator.h"
+#include "screens/settings/pages/mode_settings_page.h"
+#include "screens/settings/pages/standalone_fields_page.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/standalone/entry_detail_sheet.h"
+#include "screens/standalone/standalone_screen.h"
+#include "screens/standalone/walk_in_form_sheet.h"
 
 namespace vorn::gallery {
 
@@ -29,7 +29,7 @@ QString addGuest(Fixture& f, QTime at, StandaloneGuest guest, int moves = 0)
 // A desk in the middle of the morning; returns the id of the first guest.
 QString busyDesk(Fixture& f)
 {
-    AppStateFixture(*f.state).appMode(AppMode::standalone);
+    f.state->settings().setAppMode(AppMode::standalone);
     const QString first =
         addGuest(f, QTime(9, 7),
                  {.name = QStringLiteral("Mary Smith"),
@@ -58,7 +58,7 @@ QString busyDesk(Fixture& f)
 
 Navigator* standaloneScreen(Fixture& f)
 {
-    AppStateFixture(*f.state).appMode(AppMode::standalone);
+    f.state->settings().setAppMode(AppMode::standalone);
     return new Navigator(new StandaloneScreen(*f.state, *f.standalone));
 }
 
@@ -155,7 +155,7 @@ VORN_GALLERY({.screen = "settings",
               .state = "standalone",
               .size = {820, 600},
               .build = [](Fixture& f) {
-                  AppStateFixture(*f.state).appMode(AppMode::standalone);
+                  f.state->settings().setAppMode(AppMode::standalone);
                   return new Navigator(new SettingsScreen(*f.state, *f.standalone));
               }});
 
@@ -163,7 +163,7 @@ VORN_GALLERY({.screen = "settings",
               .state = "app-mode",
               .size = {820, 600},
               .build = [](Fixture& f) {
-                  AppStateFixture(*f.state).appMode(AppMode::standalone);
+                  f.state->settings().setAppMode(AppMode::standalone);
                   return new Navigator(new ModeSettingsPage(*f.state));
               }});
 
@@ -171,7 +171,7 @@ VORN_GALLERY({.screen = "settings",
               .state = "app-mode-narrow",
               .size = {400, 640},
               .build = [](Fixture& f) {
-                  AppStateFixture(*f.state).appMode(AppMode::coordinated);
+                  f.state->settings().setAppMode(AppMode::coordinated);
                   return new Navigator(new ModeSettingsPage(*f.state));
               }});
 

@@ -5,8 +5,8 @@
 //   vorn-gallery --all <dir> <screen> (every state of one screen)
 
 #include "gallery.h"
-#include "theme/app_theme.h"
-#include "widgets/kit_timings.h"
+#include "kit/kit_timings.h"
+#include "screens/shell/app_look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +36,7 @@ bool render(const Entry& entry, bool dark, const QString& path)
     fixture.dark = dark;
     fixture.platform.appearance.dark = dark;
     QWidget* widget = entry.build(fixture);
-    AppPalette::instance().apply(AppPalette::of(*fixture.state),
-                                 decideDark(fixture.state->effectiveTheme(), dark));
+    applyAppLook(*fixture.state);
     widget->resize(entry.size);
     widget->show();
     settle(entry.settle);

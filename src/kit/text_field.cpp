@@ -1,0 +1,88 @@
+#include "kit/text_field.h"
+
+#include "kit/kit_style.h"
+#include "theme/app_theme.h"
+
+namespace vorn {
+
+QString textInputStyle(const QString& selector)
+{
+    const Palette& p = AppPalette::current();
+    const auto css = [](const QColor& c) { return c.name(QColor::HexArgb); };
+    return QStringLiteral(
+               "%1 { background-color: %2; color: %3; border: 1px solid transparent;"
+               " border-radius: 10px; padding: 0 12px; selection-background-color: %4;"
+               " selection-color: white; }"
+               "%1:focus { border: 1px solid %4; }"
+               "%1:disabled { color: %5; }")
+        .arg(selector, css(p.bgSecondary), css(p.text), css(p.accent), css(p.textSecondary));
+}
+
+TextField::TextField(const QString& placeholder, InputKind kind, QWidget* parent)
+    : QLineEdit(parent)
+{
+    setPlaceholderText(placeholder);
+    setFont(fonts::body());
+    setMinimumHeight(kit::minTouch);
+    setClearButtonEnabled(false);
+    setKind(kind);
+    restyle();
+    connect(&AppPalette::instance(), &AppPalette::changed, this, &TextField::restyle);
+    connect(this, &QLineEdit::textEdited, this, &TextField::upperCase);
+}
+
+void TextField::setKind(InputKind kind)
+{
+    kind_ = kind;
+    Qt::InputMethodHints hints = Qt::ImhNoPredictiveText;
+    setEchoMode(QLineEdit::Normal);
+    switch (kind) {
+        case InputKind::text:
+            break;
+        case InputKind::email:
+            hints |= Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+            break;
+        case InputKind::phone:
+            hints |= Qt::ImhDialableCharactersOnly;
+            break;
+        case InputKind::number:
+            hints |= Qt::ImhDigitsOnly;
+            break;
+        case InputKind::password:
+            hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase;
+            setEchoMode(QLineEdit::Password);
+            break;
+        case InputKind::code:
+            hints |= Qt::ImhUppercaseOnly;
+            break;
+    }
+    setInputMethodHints(hints);
+}
+
+void TextField::upperCase(const QString& text)
+{
+    if (kind_ != InputKind::code) {
+        return;
+    }
+    const QString upper = text.toUpper();
+    if (upper != text) {
+        const int cursor = cursorPosition();
+        setText(upper);
+        setCursorPosition(cursor);
+    }
+}
+
+QSize TextField::sizeHint() const
+{
+    return {240, kit::minTouch};
+}
+
+void TextField::restyle()
+{
+    setStyleSheet(textInputStyle(QStringLiteral("QLineEdit")));
+    QPalette pal = palette();
+    pal.setColor(QPalette::PlaceholderText, AppPalette::current().textSecondary);
+    setPalette(pal);
+}
+
+}  // namespace vorn

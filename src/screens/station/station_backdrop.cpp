@@ -1,0 +1,49 @@
+#include "screens/station/station_backdrop.h"
+
+#include "theme/app_theme.h"
+
+#include <QPainter>
+
+namespace vorn {
+
+StationBackdrop::StationBackdrop(QWidget* parent) : QWidget(parent)
+{
+    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] { update(); });
+}
+
+void StationBackdrop::setImage(const QPixmap& image)
+{
+    image_ = image;
+    scaled_ = QPixmap();
+    update();
+}
+
+void StationBackdrop::resizeEvent(QResizeEvent* event)
+{
+    scaled_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void StationBackdrop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), AppPalette::current().bg);
+    if (image_.isNull() || width() <= 0 || height() <= 0) {
+        return;
+    }
+    if (scaled_.isNull()) {
+        // Scaled once per size: cover the area, keep the proportions, cut what
+        // overflows evenly on both sides.
+        const qreal ratio = devicePixelRatioF();
+        const QSize target = size() * ratio;
+        const QPixmap cover =
+            image_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        scaled_ = cover.copy((cover.width() - target.width()) / 2,
+                             (cover.height() - target.height()) / 2, target.width(),
+                             target.height());
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    p.drawPixmap(0, 0, scaled_);
+}
+
+}  // namespace vorn

@@ -1,0 +1,45 @@
+#include "screens/station/station_registry.h"
+
+#include "stations/camera_station.h"
+#include "stations/checkout_station.h"
+#include "stations/elf_station.h"
+#include "stations/overview_station.h"
+#include "stations/preview_station.h"
+#include "stations/santa_station.h"
+
+#include <utility>
+
+namespace vorn {
+
+namespace {
+
+template <typename Station>
+QWidget* make(AppState& state)
+{
+    return new Station(state);
+}
+
+// One row per station job that has a screen. A new station adds its row here,
+// and the frame shows it from then on.
+constexpr std::pair<StationType, StationFactory> kStations[] = {
+    {StationType::elf, &make<ElfStation>},
+    {StationType::camera, &make<CameraStation>},
+    {StationType::preview, &make<PreviewStation>},
+    {StationType::checkout, &make<CheckoutStation>},
+    {StationType::overview, &make<OverviewStation>},
+    {StationType::santa, &make<SantaStation>},
+};
+
+}  // namespace
+
+StationFactory stationFactory(StationType type)
+{
+    for (const auto& [listed, factory] : kStations) {
+        if (listed == type) {
+            return factory;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace vorn
