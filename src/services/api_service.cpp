@@ -58,7 +58,28 @@ QCoro::Task<bool> ApiService::action(QString path, std::optional<Json> body)
 
 QCoro::Task<Json> ApiService::getObject(QString path)
 {
-    co_return objectBody(co_await request("GET", std::move(path)));
+    const HttpResponse r = co_await request("GET", std::move(path));
+    std::function<Json(const QByteArray&)> read = [](const QByteArray& body) {
+        return objectBody(HttpResponse{200, body, {}});
+    };
+    auto decoded = decoder_.decode(QString(), r.body, std::move(read));
+    Json object = co_await std::move(decoded);
+    co_return object;
+}
+
+QCoro::Task<QList<Registration>> ApiService::getRegistrationList(QString path, QueryItems query)
+{
+    QString key = path;
+    for (const auto& [name, value] : std::as_const(query)) {
+        key += u'&' + name + u'=' + value;
+    }
+    const HttpResponse r = co_await request("GET", std::move(path), std::move(query));
+    std::function<QList<Registration>(const QByteArray&)> read = [](const QByteArray& body) {
+        return Registration::listFromJson(body);
+    };
+    auto decoded = decoder_.decode(std::move(key), r.body, std::move(read));
+    QList<Registration> list = co_await std::move(decoded);
+    co_return list;
 }
 
 // --- Status, queues and registrations ----------------------------------------
@@ -70,9 +91,9 @@ QCoro::Task<CoreStatus> ApiService::getStatus()
 
 QCoro::Task<QList<Registration>> ApiService::getQueue(QString stationId)
 {
-    const HttpResponse r =
-        co_await request("GET", QStringLiteral("/api/queue/") + pathSegment(stationId));
-    co_return Registration::listFromJson(r.body);
+    QString path = QStringLiteral("/api/queue/") + pathSegment(stationId);
+    auto list = getRegistrationList(std::move(path));
+    co_return co_await std::move(list);
 }
 
 QCoro::Task<QList<Registration>> ApiService::getRegistrations(std::optional<QString> date)
@@ -81,9 +102,8 @@ QCoro::Task<QList<Registration>> ApiService::getRegistrations(std::optional<QStr
     if (date) {
         query.append({u"date"_s, *date});
     }
-    const HttpResponse r =
-        co_await request("GET", QStringLiteral("/api/registrations"), std::move(query));
-    co_return Registration::listFromJson(r.body);
+    auto list = getRegistrationList(QStringLiteral("/api/registrations"), std::move(query));
+    co_return co_await std::move(list);
 }
 
 QCoro::Task<Registration> ApiService::getRegistration(qint64 id)
@@ -185,12 +205,21 @@ QCoro::Task<std::optional<ScheduleData>> ApiService::getSchedule(std::optional<Q
     if (date) {
         query.append({u"date"_s, *date});
     }
+    QString key = u"/api/schedule"_s;
+    if (date) {
+        key += u"&date="_s + *date;
+    }
     const HttpResponse r =
         co_await request("GET", QStringLiteral("/api/schedule"), std::move(query));
     if (r.status != 200) {
         co_return std::nullopt;
     }
-    co_return ScheduleData::fromJson(objectBody(r));
+    std::function<ScheduleData(const QByteArray&)> read = [](const QByteArray& body) {
+        return ScheduleData::fromJson(objectBody(HttpResponse{200, body, {}}));
+    };
+    auto decoded = decoder_.decode(std::move(key), r.body, std::move(read));
+    ScheduleData schedule = co_await std::move(decoded);
+    co_return schedule;
 }
 
 QCoro::Task<bool> ApiService::refreshSchedule()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/answer_decoder.h"
 #include "services/backend.h"
 #include "services/core_session.h"
 #include "services/http_client.h"
@@ -82,9 +83,13 @@ private:
     QCoro::Task<HttpResponse> request(QByteArray method, QString path, QueryItems query = {},
                                       std::optional<Json> body = std::nullopt);
     QCoro::Task<bool> action(QString path, std::optional<Json> body = std::nullopt);
+    // The object an answer holds, read away from the UI thread when it is large.
     QCoro::Task<Json> getObject(QString path);
+    // A polled list: the same answer as last time gives back the same (shared) list.
+    QCoro::Task<QList<Registration>> getRegistrationList(QString path, QueryItems query = {});
 
     CoreSession session_;
+    AnswerDecoder decoder_;
 };
 
 }  // namespace vorn

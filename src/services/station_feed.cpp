@@ -157,6 +157,7 @@ QCoro::Task<> StationFeed::loadData()
     std::optional<QList<Registration>> registrations;
     std::optional<OverviewStats> overview;
     bool pairingDemanded = false;
+    bool unchanged = false;
     try {
         TimedRequests requests(timings_.requestLimit);
         std::optional<QCoro::Task<QList<Registration>>> queueTask;
@@ -189,6 +190,11 @@ QCoro::Task<> StationFeed::loadData()
     } else if (!overview) {
         connection_.noteLost(attempt, true);
     } else {
+        // The backend gives back the very lists it gave before when the Core's
+        // answer did not change, so comparing them costs next to nothing; an
+        // unchanged answer then renders nothing.
+        unchanged = data_.queue == *queue && data_.registrations == *registrations &&
+                    data_.overview == overview;
         data_.queue = std::move(*queue);
         data_.registrations = std::move(*registrations);
         data_.overview = overview;
@@ -198,7 +204,7 @@ QCoro::Task<> StationFeed::loadData()
         }
         detach(connection_.refreshCloudStatus(cameBack), "the cloud status check");
     }
-    if (guard.alive()) {
+    if (guard.alive() && !unchanged) {
         notify();
     }
 }
@@ -214,6 +220,7 @@ QCoro::Task<> StationFeed::loadHandoff()
     const quint64 attempt = connection_.startAttempt();
     std::optional<Handoff> latest;
     bool pairingDemanded = false;
+    bool unchanged = false;
     try {
         TimedRequests requests(timings_.requestLimit);
         auto asked = requests.start([&] { return backend->getLatestHandoff(station); });
@@ -241,9 +248,12 @@ QCoro::Task<> StationFeed::loadHandoff()
             notify();
             co_await loadHandoffCustomer(station, latest->timestamp.value_or(QString()),
                                          *latest->registrationId);
+        } else {
+            unchanged = true;
         }
     }
-    if (guard.alive()) {
+    // The same hand-off as before shows nothing new.
+    if (guard.alive() && !unchanged) {
         notify();
     }
 }
@@ -337,7 +347,7 @@ QCoro::Task<> StationFeed::loadSchedule()
     }
     if (pairingDemanded) {
         co_await connection_.markNeedsPairing(backend);
-    } else if (answer) {
+    } else if (answer && *answer != data_.schedule) {
         data_.schedule = std::move(*answer);
         notify();
     }
