@@ -33,7 +33,7 @@ std::function<QList<int>(const QByteArray&)> counting(std::shared_ptr<std::atomi
 {
     return [reads](const QByteArray& bytes) {
         ++*reads;
-        return QList<int>{bytes.size(), int(bytes.front())};
+        return QList<int>{int(bytes.size()), int(bytes.front())};
     };
 }
 
