@@ -14,6 +14,7 @@ public:
     AppStateFixture& serverUrl(std::optional<QString> u) { s_.serverUrl_ = std::move(u); return *this; }
     AppStateFixture& station(std::optional<StationType> t) { s_.stationType_ = t; return *this; }
     AppStateFixture& connected(bool v) { s_.connected_ = v; return *this; }
+    AppStateFixture& lanSyncEnabled(bool v) { s_.lanSyncEnabled_ = v; return *this; }
     AppStateFixture& needsPairing(bool v) { s_.needsPairing_ = v; return *this; }
     AppStateFixture& errorText(std::optional<QString> t) { s_.errorText_ = std::move(t); return *this; }
     AppStateFixture& eventName(std::optional<QString> t) { s_.eventName_ = std::move(t); return *this; }
