@@ -18,15 +18,18 @@ namespace {
 
 class ConnectionSettingsPageTest : public StationTest {
 protected:
-    ConnectionSettingsPageTest()
+    ConnectionSettingsPageTest() { makeState(30s); }
+
+    // A new state whose scans last `window`.
+    void makeState(Millis window)
     {
-        Timings quick;
-        quick.connectionScan = 100ms;
-        state = std::make_unique<AppState>(platform.services(), quick);
+        Timings timings;
+        timings.connectionScan = window;
+        state = std::make_unique<AppState>(platform.services(), timings);
         shape()
             .preferencesLoaded()
             .appMode(AppMode::coordinated)
-            .serverUrl(QStringLiteral("http://10.0.0.5:8585"))
+            .serverUrl(QStringLiteral("http://127.0.0.5:8585"))
             .station(StationType::camera)
             .connected(true)
             .eventName(QStringLiteral("Winter Wonderland"))
@@ -78,25 +81,22 @@ protected:
 TEST_F(ConnectionSettingsPageTest, ListsTheCoresFoundAndChecksTheStoredOne)
 {
     openPage();
-    EXPECT_EQ(page->addressField()->text(), "http://10.0.0.5:8585");
+    EXPECT_EQ(page->addressField()->text(), "http://127.0.0.5:8585");
     ASSERT_NE(browser(), nullptr) << "discovery runs while the page is open";
     EXPECT_TRUE(page->isScanning());
     EXPECT_TRUE(page->scanningRow()->isVisible());
     EXPECT_FALSE(page->discoverButton()->isEnabled());
     EXPECT_FALSE(page->noServersRow()->isVisible());
 
-    announce(QStringLiteral("Back Office Core"), QStringLiteral("10.0.0.7"), 8585);
-    announce(QStringLiteral("Front Desk Core"), QStringLiteral("10.0.0.5"), 8585);
-    EXPECT_EQ(serverTitles(), (QStringList{"Back Office Core | 10.0.0.7:8585",
-                                           "Front Desk Core | 10.0.0.5:8585 \u2713"}));
+    announce(QStringLiteral("Back Office Core"), QStringLiteral("127.0.0.7"), 8585);
+    announce(QStringLiteral("Front Desk Core"), QStringLiteral("127.0.0.5"), 8585);
+    EXPECT_EQ(serverTitles(), (QStringList{"Back Office Core | 127.0.0.7:8585",
+                                           "Front Desk Core | 127.0.0.5:8585 \u2713"}));
     EXPECT_FALSE(page->scanningRow()->isVisible());
 
-    // The scan window closes; the list stays and "Discover" is offered again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isScanning(); }, 5000));
-    page->flush();
-    EXPECT_TRUE(page->discoverButton()->isEnabled());
-    EXPECT_EQ(page->serverRows().size(), 2);
-    EXPECT_FALSE(page->noServersRow()->isVisible());
+    // Tapping a Core connects to it.
+    QTest::mouseClick(page->serverRows()[0], Qt::LeftButton);
+    EXPECT_EQ(state->serverUrl(), "http://127.0.0.7:8585");
 
     // Leaving the page ends discovery.
     QPointer<FakeServiceBrowser> running = browser();
@@ -107,8 +107,8 @@ TEST_F(ConnectionSettingsPageTest, ListsTheCoresFoundAndChecksTheStoredOne)
 
 TEST_F(ConnectionSettingsPageTest, NothingFoundAfterTheScanWindowSaysSo)
 {
+    makeState(100ms);
     openPage();
-    EXPECT_TRUE(page->scanningRow()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             page->flush();
@@ -119,11 +119,19 @@ TEST_F(ConnectionSettingsPageTest, NothingFoundAfterTheScanWindowSaysSo)
     EXPECT_EQ(page->noServersRow()->accessory(), ListRow::Accessory::chevron);
     EXPECT_FALSE(page->scanningRow()->isVisible());
 
-    // "Discover" scans again.
+    EXPECT_TRUE(page->discoverButton()->isEnabled());
+
+    // "Discover" browses anew, for another window.
+    const qsizetype browsers = platform.browsers.size();
     QTest::mouseClick(page->discoverButton(), Qt::LeftButton);
-    page->flush();
-    EXPECT_TRUE(page->isScanning());
-    EXPECT_TRUE(page->scanningRow()->isVisible());
+    EXPECT_EQ(platform.browsers.size(), browsers + 1);
+    ASSERT_NE(browser(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page->flush();
+            return !page->isScanning() && page->noServersRow()->isVisible();
+        },
+        5000));
 }
 
 TEST_F(ConnectionSettingsPageTest, ReturnTakesTheAddressAsTypedAndConnectTrimsIt)
@@ -144,12 +152,12 @@ TEST_F(ConnectionSettingsPageTest, ReturnTakesTheAddressAsTypedAndConnectTrimsIt
 
     // "Connect": trimmed, and the page shows the connection.
     QTest::mouseClick(page->connectButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->connected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state->connected() && page->addressField()->text() == core.baseUrl(); },
+        10000));
     EXPECT_EQ(state->serverUrl(), core.baseUrl());
     EXPECT_EQ(platform.preferences.text(QStringLiteral("server_url")), core.baseUrl());
-    settle();
     page->flush();
-    EXPECT_EQ(page->addressField()->text(), core.baseUrl());
     EXPECT_EQ(page->view().footer, "Connected \u2014 Elf Parade");
 
     // A blank address connects nowhere.
@@ -177,7 +185,7 @@ TEST_F(ConnectionSettingsPageTest, FooterTellsHowTheConnectionStands)
 
 TEST_F(ConnectionSettingsPageTest, RePairingAsksFirstThenGoesBackToTheFirstScreen)
 {
-    platform.credentials.entries.insert(QStringLiteral("device_token::10.0.0.5:8585"),
+    platform.credentials.entries.insert(QStringLiteral("device_token::127.0.0.5:8585"),
                                         QStringLiteral("secret"));
     openPage();
     ASSERT_TRUE(page->pairingSection()->isVisible());
@@ -192,14 +200,14 @@ TEST_F(ConnectionSettingsPageTest, RePairingAsksFirstThenGoesBackToTheFirstScree
     QTest::mouseClick(dialog->buttons()[0], Qt::LeftButton);
     settle();
     EXPECT_EQ(navigator->current(), page);
-    EXPECT_TRUE(platform.credentials.entries.contains(QStringLiteral("device_token::10.0.0.5:8585")));
+    EXPECT_TRUE(platform.credentials.entries.contains(QStringLiteral("device_token::127.0.0.5:8585")));
 
     QTest::mouseClick(page->rePairRow(), Qt::LeftButton);
     dialog = qobject_cast<Dialog*>(navigator->overlay()->top());
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->buttons()[1], Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->depth() == 0; }, 10000));
-    EXPECT_FALSE(platform.credentials.entries.contains(QStringLiteral("device_token::10.0.0.5:8585")));
+    EXPECT_FALSE(platform.credentials.entries.contains(QStringLiteral("device_token::127.0.0.5:8585")));
 }
 
 TEST_F(ConnectionSettingsPageTest, NoRePairingBeforeAnAddressIsStored)

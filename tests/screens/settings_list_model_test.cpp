@@ -53,6 +53,11 @@ ServerTheme namedTheme(const QString& id, const QString& name)
     return theme;
 }
 
+void PrintTo(const ListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SettingsListModelTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(SettingsListModelTest, ShowsTheRowsOfTheSituation)

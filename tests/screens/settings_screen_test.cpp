@@ -59,7 +59,8 @@ TEST_F(SettingsScreenTest, StandaloneModeShowsGeneralAndTheQueueFields)
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Standalone");
 
     AppStateFixture(state).appMode(AppMode::coordinated).notify();
-    EXPECT_EQ(shownSections(), QStringList{"vorn::GeneralSettingsSection"});
+    EXPECT_EQ(shownSections(), (QStringList{"vorn::GeneralSettingsSection",
+                                            "vorn::CoordinatedWorkflowSection"}));
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Coordinated");
 
     // A device that has not chosen yet counts as Coordinated.

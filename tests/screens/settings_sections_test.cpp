@@ -18,6 +18,8 @@
 #include "widgets/pin_entry_sheet.h"
 #include "widgets/placeholder_page.h"
 
+#include <QAccessible>
+
 namespace vorn::test {
 namespace {
 
@@ -194,7 +196,9 @@ TEST_F(SettingsSectionsTest, RowsAreNamedByTheirTitlesAndReachableByKeyboard)
                                  workflow()->idleRow(),     operations()->emergencyRow(),
                                  operations()->messagingRow()};
     for (QAbstractButton* row : rows) {
-        EXPECT_EQ(row->accessibleName(), row->text());
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->text(QAccessible::Name), row->text());
         EXPECT_EQ(row->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << row->text().toStdString();
     }
     // Space on a focused row opens its page.
