@@ -268,7 +268,7 @@ TEST_F(SettingsEndToEnd, ACameraStationChangesItsSettingsAsStaffDo)
             click(b);
         }
     }
-    ASSERT_EQ(state.overrides().idleTimeoutMinutes, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.overrides().idleTimeoutMinutes == 1; }, 10000));
     navigator->popToBase();
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->depth() == 0; }, 10000));
 

@@ -127,7 +127,6 @@ VORN_GALLERY({.screen = "settings",
 VORN_GALLERY({.screen = "settings",
               .state = "connection-none-found",
               .size = {820, 640},
-              .settle = std::chrono::milliseconds(300),
               .build = [](Fixture& f) {
                   // A scan window cut short, so the picture shows the page after it.
                   Timings quick;
@@ -135,7 +134,8 @@ VORN_GALLERY({.screen = "settings",
                   f.state = std::make_unique<AppState>(f.platform.services(), quick);
                   f.shape().appMode(AppMode::coordinated).preferencesLoaded();
                   return page(new ConnectionSettingsPage(*f.state));
-              }});
+              },
+              .settle = std::chrono::milliseconds(300)});
 
 VORN_GALLERY({.screen = "settings",
               .state = "station",
