@@ -190,7 +190,7 @@ void ConnectionSettingsPage::render()
     scanningRow_->setVisible(view_.scanningRow);
     noServersRow_->setVisible(view_.noServersRow);
     serverSection_->setFooter(view_.footer);
-    discover_->setBusy(scanning_);
+    discover_->setIconSpinning(scanning_);
     discover_->setEnabled(!scanning_);
     connect_->setEnabled(typedServerUrl(address_->text(), true).has_value());
     pairingSection_->setVisible(view_.pairingSection);
