@@ -6,6 +6,7 @@
 #include "kit/sheet_body.h"
 #include "kit/text_field.h"
 #include "kit/themed_label.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "theme/system_colors.h"
 
@@ -73,8 +74,9 @@ PinEntrySheet::PinEntrySheet(PinCheck check, const QString& title, const QString
 
     setInitialFocus(pin_);
     connect(cancel_, &QAbstractButton::clicked, this, &Sheet::dismiss);
-    connect(ok_, &QAbstractButton::clicked, this, [this] { confirm(); });
-    connect(pin_, &QLineEdit::returnPressed, this, [this] { confirm(); });
+    connect(ok_, &QAbstractButton::clicked, this, [this] { detach(confirm(), "checking a PIN"); });
+    connect(pin_, &QLineEdit::returnPressed, this,
+            [this] { detach(confirm(), "checking a PIN"); });
 }
 
 PinEntrySheet::~PinEntrySheet()

@@ -10,6 +10,7 @@
 #include "kit/text_field.h"
 #include "kit/themed_list_section.h"
 #include "qt_printers.h"
+#include "run_task.h"
 #include "screens/settings/pages/connection_settings_page.h"
 #include "station_fixture.h"
 
@@ -20,20 +21,27 @@ class ConnectionSettingsPageTest : public StationTest {
 protected:
     ConnectionSettingsPageTest() { makeState(30s); }
 
-    // A new state whose scans last `window`.
-    void makeState(Millis window)
+    // A new state whose scans last `window`: a camera station connected to the Core
+    // at `serverUrl`, or, without one, a device that has not stored an address yet.
+    void makeState(Millis window,
+                   std::optional<QString> serverUrl = QStringLiteral("http://127.0.0.5:8585"))
     {
         Timings timings;
         timings.connectionScan = window;
         state = std::make_unique<AppState>(platform.services(), timings);
-        shape()
-            .preferencesLoaded()
-            .appMode(AppMode::coordinated)
-            .serverUrl(QStringLiteral("http://127.0.0.5:8585"))
-            .station(StationType::camera)
-            .connected(true)
-            .eventName(QStringLiteral("Winter Wonderland"))
-            .api(api);
+        if (!serverUrl) {
+            runTask(state->loadPreferences());
+            state->settings().setAppMode(AppMode::coordinated);
+            // The fixture's first state stored one.
+            state->settings().forgetServerUrl();
+            return;
+        }
+        setUpCoordinated(*state, *serverUrl, StationType::camera);
+        state->connection().useBackend(api);
+        editStatus(*state, [](ConnectionStatus& c) {
+            c.connected = true;
+            c.eventName = QStringLiteral("Winter Wonderland");
+        });
     }
 
     ConnectionSettingsPage* openPage()
@@ -172,13 +180,16 @@ TEST_F(ConnectionSettingsPageTest, FooterTellsHowTheConnectionStands)
 {
     openPage();
     EXPECT_EQ(page->view().footer, "Connected \u2014 Winter Wonderland");
-    shape().eventName(std::nullopt).notify();
+    editStatus(*state, [](ConnectionStatus& c) { c.eventName.reset(); });
     page->flush();
     EXPECT_EQ(page->view().footer, "Connected");
-    shape().connected(false).errorText(QStringLiteral("Connection lost")).notify();
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.errorText = QStringLiteral("Connection lost");
+    });
     page->flush();
     EXPECT_EQ(page->view().footer, "Connection lost");
-    shape().errorText(std::nullopt).notify();
+    editStatus(*state, [](ConnectionStatus& c) { c.errorText.reset(); });
     page->flush();
     EXPECT_EQ(page->view().footer, "");
 }
@@ -212,7 +223,7 @@ TEST_F(ConnectionSettingsPageTest, RePairingAsksFirstThenGoesBackToTheFirstScree
 
 TEST_F(ConnectionSettingsPageTest, NoRePairingBeforeAnAddressIsStored)
 {
-    shape().serverUrl(std::nullopt).connected(false);
+    makeState(30s, std::nullopt);
     openPage();
     EXPECT_FALSE(page->pairingSection()->isVisible());
     EXPECT_TRUE(page->addressField()->text().isEmpty());

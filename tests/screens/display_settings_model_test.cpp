@@ -4,7 +4,7 @@
 #include "screens/settings/pages/connection_page_model.h"
 #include "screens/settings/pages/display_settings_model.h"
 #include "services/local_overrides.h"
-#include "services/station_config.h"
+#include "models/station_config.h"
 
 #include <gtest/gtest.h>
 

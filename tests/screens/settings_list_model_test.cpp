@@ -1,9 +1,9 @@
 // Which rows the settings list shows, by mode and connection, and their values.
 
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "qt_printers.h"
 #include "screens/settings/settings_screen_model.h"
+#include "state_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ QStringList rowsOf(const SettingsListModel& m)
 
 struct ListCase {
     const char* name;
-    std::function<void(AppStateFixture&)> shape;
+    std::function<void(AppState&)> shape;
     QStringList rows;
 };
 
@@ -64,79 +64,95 @@ TEST_P(SettingsListModelTest, ShowsTheRowsOfTheSituation)
 {
     FakePlatform platform;
     AppState state(platform.services());
-    AppStateFixture shape(state);
-    GetParam().shape(shape);
+    GetParam().shape(state);
     EXPECT_EQ(rowsOf(settingsListModel(state)), GetParam().rows);
 }
 
-// A paired camera station on a Core with a theme, unless a case says otherwise.
-void connectedCamera(AppStateFixture& s)
+// A device connected to a Core with a theme, working as `station`.
+void connectedTo(AppState& s, std::optional<StationType> station)
 {
-    s.appMode(AppMode::coordinated)
-        .serverUrl(QStringLiteral("http://127.0.0.1:8585"))
-        .station(StationType::camera)
-        .connected(true)
-        .eventName(QStringLiteral("Winter Wonderland"))
-        .theme(namedTheme(QStringLiteral("frost"), QStringLiteral("Frost")));
+    setUpCoordinated(s, QStringLiteral("http://127.0.0.1:8585"), station);
+    editStatus(s, [](ConnectionStatus& c) {
+        c.connected = true;
+        c.eventName = QStringLiteral("Winter Wonderland");
+    });
+    editTheme(s, [](ThemeData& t) {
+        t.theme = namedTheme(QStringLiteral("frost"), QStringLiteral("Frost"));
+    });
+}
+
+void connectedCamera(AppState& s)
+{
+    connectedTo(s, StationType::camera);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, SettingsListModelTest,
     ::testing::Values(
         ListCase{"Standalone",
-                 [](AppStateFixture& s) { s.appMode(AppMode::standalone); },
+                 [](AppState& s) { s.settings().setAppMode(AppMode::standalone); },
                  {"App Mode: Standalone", "Walk-In Fields"}},
         ListCase{"NoModeYet",
-                 [](AppStateFixture& s) { s.appMode(std::nullopt); },
+                 [](AppState&) {},
                  {"App Mode: Coordinated"}},
         ListCase{"ConnectedCamera", connectedCamera,
                  {"App Mode: Coordinated", "LAN Sync: on", "Connection: Winter Wonderland",
                   "Station: Camera Station", "Station Options", "Appearance: Frost",
                   "Idle Screensaver: Off", "Operations"}},
         ListCase{"LocationBeforeEvent",
-                 [](AppStateFixture& s) {
+                 [](AppState& s) {
                      connectedCamera(s);
-                     s.locationName(QStringLiteral("Mall North"));
+                     editStatus(s, [](ConnectionStatus& c) {
+                         c.locationName = QStringLiteral("Mall North");
+                     });
                  },
                  {"App Mode: Coordinated", "LAN Sync: on", "Connection: Mall North",
                   "Station: Camera Station", "Station Options", "Appearance: Frost",
                   "Idle Screensaver: Off", "Operations"}},
         ListCase{"ElfHasNoOptionsAndNoNamedEvent",
-                 [](AppStateFixture& s) {
+                 [](AppState& s) {
                      connectedCamera(s);
-                     s.station(StationType::elf).eventName(std::nullopt);
+                     s.settings().setStationType(StationType::elf);
+                     editStatus(s, [](ConnectionStatus& c) { c.eventName.reset(); });
                  },
                  {"App Mode: Coordinated", "LAN Sync: on", "Connection: Connected",
                   "Station: Elf Station", "Appearance: Frost", "Idle Screensaver: Off",
                   "Operations"}},
         ListCase{"HostWithoutThemeAndIdleOn",
-                 [](AppStateFixture& s) {
+                 [](AppState& s) {
                      connectedCamera(s);
                      LocalOverrides idle;
                      idle.idleEnabled = true;
-                     s.station(StationType::host).theme(std::nullopt).overrides(idle);
+                     s.settings().setStationType(StationType::host);
+                     s.settings().setOverrides(idle);
+                     editTheme(s, [](ThemeData& t) { t.theme.reset(); });
                  },
                  {"App Mode: Coordinated", "LAN Sync: on", "Connection: Winter Wonderland",
                   "Station: Host Station", "Station Options", "Idle Screensaver: On",
                   "Operations"}},
         ListCase{"NoStationChosen",
-                 [](AppStateFixture& s) {
-                     connectedCamera(s);
-                     s.station(std::nullopt);
+                 [](AppState& s) {
+                     connectedTo(s, std::nullopt);
                  },
                  {"App Mode: Coordinated", "LAN Sync: on", "Connection: Winter Wonderland",
                   "Station: Not set", "Appearance: Frost", "Idle Screensaver: Off",
                   "Operations"}},
         ListCase{"Unreachable",
-                 [](AppStateFixture& s) {
+                 [](AppState& s) {
                      connectedCamera(s);
-                     s.connected(false).errorText(QStringLiteral("Cannot reach server"));
+                     editStatus(s, [](ConnectionStatus& c) {
+                         c.connected = false;
+                         c.errorText = QStringLiteral("Cannot reach server");
+                     });
                  },
                  {"App Mode: Coordinated", "LAN Sync: on", "Connection: Not connected"}},
         ListCase{"LocalModeKeepsStationAndOptions",
-                 [](AppStateFixture& s) {
+                 [](AppState& s) {
                      connectedCamera(s);
-                     s.lanSyncEnabled(false).eventName(QStringLiteral("Local Mode"));
+                     s.settings().setLanSyncEnabled(false);
+                     editStatus(s, [](ConnectionStatus& c) {
+                         c.eventName = QStringLiteral("Local Mode");
+                     });
                  },
                  {"App Mode: Coordinated", "LAN Sync: off", "Station: Camera Station",
                   "Station Options"}}),
@@ -146,18 +162,19 @@ TEST(SettingsListModel, AppearanceNamesTheThemeInForce)
 {
     FakePlatform platform;
     AppState state(platform.services());
-    AppStateFixture shape(state);
-    connectedCamera(shape);
-    shape.themeCatalog({namedTheme(QStringLiteral("frost"), QStringLiteral("Frost")),
-                        namedTheme(QStringLiteral("candy"), QStringLiteral("Candy Cane"))});
+    connectedCamera(state);
+    editTheme(state, [](ThemeData& t) {
+        t.catalog = {namedTheme(QStringLiteral("frost"), QStringLiteral("Frost")),
+                     namedTheme(QStringLiteral("candy"), QStringLiteral("Candy Cane"))};
+    });
     LocalOverrides own;
     own.themeId = QStringLiteral("candy");
-    shape.overrides(own);
+    state.settings().setOverrides(own);
     EXPECT_EQ(settingsListModel(state).appearanceValue, "Candy Cane");
 
     // A choice the Core no longer offers falls back to the Core's theme.
     own.themeId = QStringLiteral("gone");
-    shape.overrides(own);
+    state.settings().setOverrides(own);
     EXPECT_EQ(settingsListModel(state).appearanceValue, "Frost");
 }
 

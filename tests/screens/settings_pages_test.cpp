@@ -43,7 +43,7 @@ bool showsText(QWidget* widget, const QString& text)
 
 class SettingsPagesTest : public StationTest {
 protected:
-    SettingsPagesTest() { shape().station(StationType::camera); }
+    SettingsPagesTest() { state->settings().setStationType(StationType::camera); }
 
     template <typename Page>
     Page* openPage()
@@ -133,7 +133,7 @@ TEST_F(SettingsPagesTest, StationPageOffersTheStationsThisDeviceCanRun)
 
 TEST_F(SettingsPagesTest, StationPageStillLeadsAwayFromAStationThisDeviceCannotRun)
 {
-    shape().station(StationType::kiosk);
+    state->settings().setStationType(StationType::kiosk);
     auto* page = openPage<StationSettingsPage>();
     EXPECT_EQ(page->row(StationType::kiosk)->accessory(), ListRow::Accessory::checkmark);
     click(page->row(StationType::elf));
@@ -145,7 +145,7 @@ TEST_F(SettingsPagesTest, StationOptionsShowTheCoresDefaultsAndStoreOverrides)
     StationConfig config;
     config.cameraScheduleEnabled = false;
     config.cameraWalkInEnabled = true;
-    shape().config(config);
+    editData(*state, [&config](StationData& d) { d.config = config; });
     auto* page = openPage<StationOptionsPage>();
     EXPECT_EQ(page->scheduleRow()->subtitle(), "Core default: Off");
     EXPECT_EQ(page->walkInRow()->subtitle(), "Core default: On");
@@ -170,7 +170,7 @@ TEST_F(SettingsPagesTest, StationOptionsShowTheCoresDefaultsAndStoreOverrides)
     EXPECT_TRUE(state->showSchedule());
 
     // A host follows no camera setting: both defaults are on.
-    shape().station(StationType::host).notify();
+    state->settings().setStationType(StationType::host);
     page->flush();
     EXPECT_EQ(page->scheduleRow()->subtitle(), "Core default: On");
     EXPECT_EQ(page->walkInRow()->subtitle(), "Core default: On");
@@ -182,10 +182,10 @@ TEST_F(SettingsPagesTest, AppearanceWaitsForAThemeThenPicksOneForThisDevice)
     EXPECT_TRUE(page->spinner()->isVisible());
     EXPECT_FALSE(page->themeRow()->isVisible());
 
-    shape()
-        .theme(theme("frost", "Frost", QColor(0x33, 0x66, 0x99)))
-        .themeCatalog({theme("frost", "Frost"), theme("candy", "Candy Cane", Qt::green)})
-        .notify();
+    editTheme(*state, [](ThemeData& t) {
+        t.theme = theme("frost", "Frost", QColor(0x33, 0x66, 0x99));
+        t.catalog = {theme("frost", "Frost"), theme("candy", "Candy Cane", Qt::green)};
+    });
     page->flush();
     EXPECT_FALSE(page->spinner()->isVisible());
     EXPECT_EQ(page->themeRow()->title(), "Frost");
@@ -209,7 +209,7 @@ TEST_F(SettingsPagesTest, AppearanceWaitsForAThemeThenPicksOneForThisDevice)
 
     // The Core drops the chosen theme: the Core's own is in force, and the row says
     // the device still has a choice of its own.
-    shape().themeCatalog({theme("frost", "Frost")}).notify();
+    editTheme(*state, [](ThemeData& t) { t.catalog = {theme("frost", "Frost")}; });
     page->flush();
     EXPECT_EQ(page->themeRow()->title(), "Frost");
     EXPECT_EQ(page->themeRow()->subtitle(), "This device only (Core: Frost)");
@@ -223,7 +223,8 @@ TEST_F(SettingsPagesTest, ScreensaverTurnsOnWithTheCoresMinutesUntilTheDeviceCho
 {
     StationConfig config;
     config.idleTimeoutMinutes = 5;
-    shape().config(config).idleImages({QStringLiteral("/tmp/one.jpg")});
+    editData(*state, [&config](StationData& d) { d.config = config; });
+    editTheme(*state, [](ThemeData& t) { t.idleImages = {QStringLiteral("/tmp/one.jpg")}; });
     auto* page = openPage<ScreensaverSettingsPage>();
     EXPECT_TRUE(showsText(page->section(),
                           "1 slideshow image synced from the Core and cached on this device."));
@@ -264,7 +265,7 @@ TEST_F(SettingsPagesTest, ScreensaverTurnsOnWithTheCoresMinutesUntilTheDeviceCho
     LocalOverrides odd = state->overrides();
     odd.idleEnabled = true;
     odd.idleTransition = QStringLiteral("dissolve");
-    shape().overrides(odd).notify();
+    state->settings().setOverrides(odd);
     page->flush();
     EXPECT_EQ(page->transitionRow()->control()->currentIndex(), -1);
 }

@@ -40,7 +40,8 @@ protected:
     SettingsSectionsTest()
     {
         pinApi = std::make_shared<PinApi>(platform.clock);
-        shape().station(StationType::camera).api(pinApi);
+        state->settings().setStationType(StationType::camera);
+        state->connection().useBackend(pinApi);
         base = open(new QWidget);
         settings = new SettingsScreen(*state, standalone);
         navigator->push(settings);
@@ -152,7 +153,7 @@ TEST_F(SettingsSectionsTest, MessagingOpsAskWithTheirOwnTextsAndAWrongPinLeavesT
 
 TEST_F(SettingsSectionsTest, WithoutABackendTheSwitchStaysOffAndNothingIsAsked)
 {
-    shape().api(nullptr).notify();
+    state->connection().useBackend(nullptr);
     settings->flush();
     click(operations()->emergencyRow());
     EXPECT_EQ(pinSheet(), nullptr);

@@ -6,6 +6,7 @@
 #include "kit/bottom_sheet.h"
 #include "kit/navigator.h"
 #include "kit/text_field.h"
+#include "run_task.h"
 #include "screens/operations/operations_pages.h"
 #include "screens/settings/pages/appearance_settings_page.h"
 #include "screens/settings/pages/connection_settings_page.h"
@@ -13,6 +14,7 @@
 #include "screens/settings/pages/station_options_page.h"
 #include "screens/settings/pages/station_settings_page.h"
 #include "screens/settings/settings_screen.h"
+#include "services/detached.h"
 #include "widgets/pin_entry_sheet.h"
 
 #include <QCoreApplication>
@@ -37,21 +39,30 @@ void cameraOnCore(Fixture& f, LocalOverrides overrides = {})
     StationConfig config;
     config.cameraScheduleEnabled = false;
     config.idleTimeoutMinutes = 5;
-    f.shape()
-        .preferencesLoaded()
-        .appMode(AppMode::coordinated)
-        .serverUrl(QStringLiteral("http://192.168.1.20:8585"))
-        .station(StationType::camera)
-        .connected(true)
-        .eventName(QStringLiteral("Winter Wonderland 2026"))
-        .locationName(QStringLiteral("Maple Grove Mall"))
-        .config(config)
-        .overrides(std::move(overrides))
-        .theme(theme("frost", "Frost", QColor(0x2F, 0x80, 0xED), QColor(0x56, 0xCC, 0xF2)))
-        .themeCatalog({theme("frost", "Frost", QColor(0x2F, 0x80, 0xED), QColor(0x56, 0xCC, 0xF2)),
-                       theme("candy", "Candy Cane", QColor(0xD6, 0x28, 0x28),
-                             QColor(0xFF, 0x6B, 0x6B))})
-        .idleImages({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    AppState& state = *f.state;
+    test::setUpCoordinated(state, QStringLiteral("http://192.168.1.20:8585"), StationType::camera);
+    state.settings().setOverrides(std::move(overrides));
+    test::editStatus(state, [](ConnectionStatus& c) {
+        c.connected = true;
+        c.eventName = QStringLiteral("Winter Wonderland 2026");
+        c.locationName = QStringLiteral("Maple Grove Mall");
+    });
+    test::editData(state, [&config](StationData& d) { d.config = config; });
+    test::editTheme(state, [](ThemeData& t) {
+        t.theme = theme("frost", "Frost", QColor(0x2F, 0x80, 0xED), QColor(0x56, 0xCC, 0xF2));
+        t.catalog = {theme("frost", "Frost", QColor(0x2F, 0x80, 0xED), QColor(0x56, 0xCC, 0xF2)),
+                     theme("candy", "Candy Cane", QColor(0xD6, 0x28, 0x28),
+                           QColor(0xFF, 0x6B, 0x6B))};
+        t.idleImages = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+    });
+}
+
+void notConnected(Fixture& f)
+{
+    test::editStatus(*f.state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.errorText = QStringLiteral("Cannot reach server");
+    });
 }
 
 Navigator* page(QWidget* shown)
@@ -92,7 +103,10 @@ VORN_GALLERY({.screen = "settings",
               .size = {820, 600},
               .build = [](Fixture& f) {
                   cameraOnCore(f);
-                  f.shape().lanSyncEnabled(false).eventName(QStringLiteral("Local Mode"));
+                  f.state->settings().setLanSyncEnabled(false);
+                  test::editStatus(*f.state, [](ConnectionStatus& c) {
+                      c.eventName = QStringLiteral("Local Mode");
+                  });
                   return page(new SettingsScreen(*f.state, *f.standalone));
               }});
 
@@ -101,7 +115,7 @@ VORN_GALLERY({.screen = "settings",
               .size = {820, 600},
               .build = [](Fixture& f) {
                   cameraOnCore(f);
-                  f.shape().connected(false).errorText(QStringLiteral("Cannot reach server"));
+                  notConnected(f);
                   return page(new SettingsScreen(*f.state, *f.standalone));
               }});
 
@@ -120,7 +134,7 @@ VORN_GALLERY({.screen = "settings",
               .size = {820, 640},
               .build = [](Fixture& f) {
                   cameraOnCore(f);
-                  f.shape().connected(false).errorText(QStringLiteral("Cannot reach server"));
+                  notConnected(f);
                   return page(new ConnectionSettingsPage(*f.state));
               }});
 
@@ -132,7 +146,8 @@ VORN_GALLERY({.screen = "settings",
                   Timings quick;
                   quick.connectionScan = std::chrono::milliseconds(50);
                   f.state = std::make_unique<AppState>(f.platform.services(), quick);
-                  f.shape().appMode(AppMode::coordinated).preferencesLoaded();
+                  test::runTask(f.state->loadPreferences());
+                  f.state->settings().setAppMode(AppMode::coordinated);
                   return page(new ConnectionSettingsPage(*f.state));
               },
               .settle = std::chrono::milliseconds(300)});
@@ -180,7 +195,7 @@ VORN_GALLERY({.screen = "settings",
                   cameraOnCore(f);
                   auto* appearance = new AppearanceSettingsPage(*f.state);
                   Navigator* navigator = page(appearance);
-                  appearance->pickTheme();
+                  detach(appearance->pickTheme(), "the theme picker");
                   return navigator;
               }});
 
@@ -189,7 +204,7 @@ VORN_GALLERY({.screen = "settings",
               .size = {820, 420},
               .build = [](Fixture& f) {
                   cameraOnCore(f);
-                  f.shape().theme(std::nullopt);
+                  test::editTheme(*f.state, [](ThemeData& t) { t.theme.reset(); });
                   return page(new AppearanceSettingsPage(*f.state));
               }});
 
@@ -209,7 +224,7 @@ VORN_GALLERY({.screen = "settings",
               .size = {820, 420},
               .build = [](Fixture& f) {
                   cameraOnCore(f);
-                  f.shape().idleImages({});
+                  test::editTheme(*f.state, [](ThemeData& t) { t.idleImages.clear(); });
                   return page(new ScreensaverSettingsPage(*f.state));
               }});
 
@@ -223,7 +238,7 @@ VORN_GALLERY({.screen = "settings",
                   cameraOnCore(f, overrides);
                   auto* screensaver = new ScreensaverSettingsPage(*f.state);
                   Navigator* navigator = page(screensaver);
-                  screensaver->pickIdleTimeout();
+                  detach(screensaver->pickIdleTimeout(), "the idle timeout picker");
                   return navigator;
               }});
 
@@ -263,7 +278,7 @@ VORN_GALLERY({.screen = "pin-sheet",
                                                        "Messaging Operations."));
                   BottomSheet::present(navigator, sheet);
                   sheet->pinField()->setText(QStringLiteral("1234"));
-                  sheet->confirm();
+                  detach(sheet->confirm(), "checking a PIN");
                   return navigator;
               }});
 

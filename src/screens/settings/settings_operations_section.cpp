@@ -3,8 +3,9 @@
 #include "kit/switch_row.h"
 #include "screens/operations/operations_pages.h"
 #include "screens/settings/settings_nav_row.h"
-#include "services/api_service.h"
+#include "services/backend.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/icons.h"
 #include "widgets/pin_entry_sheet.h"
 
@@ -33,9 +34,9 @@ OperationsSection::OperationsSection(SettingsContext context, QWidget* parent)
                                [this] { return messagingOperationsPage(state()); });
 
     connect(emergency_, &SwitchRow::switched, this,
-            [this](bool on) { toggle(Feature::emergency, on); });
+            [this](bool on) { detach(toggle(Feature::emergency, on), "switching Emergency Ops"); });
     connect(messaging_, &SwitchRow::switched, this,
-            [this](bool on) { toggle(Feature::messaging, on); });
+            [this](bool on) { detach(toggle(Feature::messaging, on), "switching Messaging Ops"); });
 }
 
 void OperationsSection::render(const SettingsListModel& list)

@@ -8,6 +8,7 @@
 #include "screens/settings/pages/station_settings_page.h"
 #include "screens/settings/settings_nav_row.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/icons.h"
 
 namespace vorn {
@@ -19,7 +20,7 @@ CoordinatedWorkflowSection::CoordinatedWorkflowSection(SettingsContext context, 
     setSettingsTile(lanSync_, icons::lan, SystemColor::green);
     addRow(lanSync_);
     connect(lanSync_, &SwitchRow::switched, this,
-            [this](bool on) { state().setLanSyncEnabled(on); });
+            [this](bool on) { detach(state().setLanSyncEnabled(on), "switching LAN Sync"); });
 
     connection_ = addNavRow(icons::wifi, SystemColor::blue, tr("Connection"),
                             [this] { return new ConnectionSettingsPage(state()); });

@@ -42,6 +42,7 @@ void describeFailure(const StartFacts& f, StartView& view)
                                "on, awake, and connected to the same network \u2014 this screen "
                                "keeps watching and reconnects on its own.");
             break;
+        case CoreFailureCause::notAnswering:
         case CoreFailureCause::unknown:
             view.title = tr("Can\u2019t reach the Core");
             view.subtitle = quoted(host) +
@@ -63,6 +64,7 @@ StartFacts StartFacts::of(const AppState& state, QList<DiscoveredServer> discove
                           bool notFoundElapsed)
 {
     return {.needsPairing = state.needsPairing(),
+            .pairingDemand = state.pairingDemand(),
             .serverUrl = state.serverUrl(),
             .connected = state.connected(),
             .hasError = state.errorText().has_value(),
@@ -159,6 +161,8 @@ StartView startView(const StartFacts& f)
             view.subtitle = tr("On the Core computer, open VORN Registration Core, go to "
                                "Devices, and tap Generate Pairing Code. Enter the 8-digit code "
                                "here.");
+            // A device sent back here says why, in the Core's words when it gave any.
+            view.detail = f.pairingDemand.value_or(tr("This device must be paired."));
             break;
         case StartPhase::pickStation:
             view.icon = icons::checkCircle;

@@ -9,6 +9,7 @@
 #include "platform/appearance.h"
 #include "screens/settings/pages/display_settings_model.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 
 #include <QPointer>
@@ -30,7 +31,8 @@ AppearanceSettingsPage::AppearanceSettingsPage(AppState& state, QWidget* parent)
     addSection(spinner_);
     section_->addRow(themeRow_);
     addSection(section_);
-    connect(themeRow_, &QAbstractButton::clicked, this, [this] { pickTheme(); });
+    connect(themeRow_, &QAbstractButton::clicked, this,
+            [this] { detach(pickTheme(), "the theme picker"); });
 
     renderer_->follow(&state_, &AppState::changed);
     renderer_->follow(&AppPalette::instance(), &AppPalette::changed);

@@ -11,6 +11,7 @@
 #include "kit/themed_list_section.h"
 #include "platform/system_info.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/system_colors.h"
@@ -82,7 +83,7 @@ ConnectionSettingsPage::ConnectionSettingsPage(AppState& state, QWidget* parent)
     // Return takes the address as typed; the button trims it.
     connect(address_, &QLineEdit::returnPressed, this, [this] {
         if (const std::optional<QString> url = typedServerUrl(address_->text(), false)) {
-            connectTo(*url);
+            detach(connectTo(*url), "connecting to a typed address");
         }
     });
 
@@ -95,7 +96,7 @@ ConnectionSettingsPage::ConnectionSettingsPage(AppState& state, QWidget* parent)
     connect(discover_, &QAbstractButton::clicked, this, &ConnectionSettingsPage::startScan);
     connect(connect_, &QAbstractButton::clicked, this, [this] {
         if (const std::optional<QString> url = typedServerUrl(address_->text(), true)) {
-            connectTo(*url);
+            detach(connectTo(*url), "connecting to a typed address");
         }
     });
     connect(address_, &QLineEdit::textChanged, renderer_, &RenderScheduler::request);
@@ -103,7 +104,8 @@ ConnectionSettingsPage::ConnectionSettingsPage(AppState& state, QWidget* parent)
 
     rePair_->setAccessory(ListRow::Accessory::chevron);
     pairingSection_->addRow(rePair_);
-    connect(rePair_, &QAbstractButton::clicked, this, [this] { requestNewPairing(); });
+    connect(rePair_, &QAbstractButton::clicked, this,
+            [this] { detach(requestNewPairing(), "re-pairing"); });
     addSection(pairingSection_);
 
     if (const std::optional<QString>& url = state_.serverUrl()) {
@@ -208,7 +210,7 @@ void ConnectionSettingsPage::renderServers()
         const qsizetype index = serverRows_.size();
         connect(row, &QAbstractButton::clicked, this, [this, index] {
             if (index < view_.servers.size()) {
-                connectTo(view_.servers[index].baseUrl);
+                detach(connectTo(view_.servers[index].baseUrl), "connecting to a listed Core");
             }
         });
         serverSection_->insertRow(static_cast<int>(index), row);

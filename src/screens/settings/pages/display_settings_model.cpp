@@ -1,7 +1,7 @@
 #include "screens/settings/pages/display_settings_model.h"
 
 #include "services/local_overrides.h"
-#include "services/station_config.h"
+#include "models/station_config.h"
 #include "widgets/idle_screensaver_model.h"
 
 #include <QObject>

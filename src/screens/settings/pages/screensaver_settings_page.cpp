@@ -10,6 +10,7 @@
 #include "kit/themed_list_section.h"
 #include "screens/settings/pages/display_settings_model.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 
 #include <QPointer>
 
@@ -31,7 +32,8 @@ ScreensaverSettingsPage::ScreensaverSettingsPage(AppState& state, QWidget* paren
     addSection(section_);
 
     connect(enabled_, &SwitchRow::switched, this, [this](bool on) { state_.setIdleEnabled(on); });
-    connect(startAfter_, &QAbstractButton::clicked, this, [this] { pickIdleTimeout(); });
+    connect(startAfter_, &QAbstractButton::clicked, this,
+            [this] { detach(pickIdleTimeout(), "the idle timeout picker"); });
     connect(transition_->control(), &SegmentedControl::activated, this, [this](int segment) {
         if (segment >= 0 && segment < idleTransitionNames().size()) {
             state_.setIdleTransition(idleTransitionNames()[segment]);

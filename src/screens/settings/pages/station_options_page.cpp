@@ -7,6 +7,7 @@
 #include "kit/themed_list_section.h"
 #include "screens/settings/pages/display_settings_model.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 
 #include <tuple>
 
@@ -22,7 +23,7 @@ StationOptionsPage::StationOptionsPage(AppState& state, QWidget* parent)
         {}, tr("Defaults come from the Core server settings. Override them for this device "
                "only."));
     schedule_ = overrideTile(tr("Daily Schedule"), [this](std::optional<bool> value) {
-        state_.setShowScheduleOverride(value);
+        detach(state_.setShowScheduleOverride(value), "the schedule override");
     });
     walkIn_ = overrideTile(tr("Walk-In Button"), [this](std::optional<bool> value) {
         state_.setShowWalkInOverride(value);
