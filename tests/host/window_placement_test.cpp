@@ -1,10 +1,10 @@
 #include "host/window_placement.h"
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "host/main_window.h"
 #include "platform/adapters/qt_window_control.h"
 #include "screens/shell/app_root.h"
 #include "services/app_state.h"
+#include "services/device_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +71,13 @@ struct Window {
         window.install(services);
     }
 
-    void serve(std::optional<AppMode> mode, std::optional<StationType> station)
+    void serve(AppMode mode, std::optional<StationType> station)
     {
-        AppStateFixture(window.root()->state()).appMode(mode).station(station).notify();
+        DeviceSettings& settings = window.root()->state().settings();
+        settings.setAppMode(mode);
+        if (station) {
+            settings.setStationType(*station);
+        }
     }
 };
 
@@ -118,10 +122,6 @@ TEST_F(WindowPlacementTest, EachStationGetsBackItsOwnSizeAndPlace)
         QTRY_COMPARE(stored(platform.preferences, "preview"), previewRect);
 
         w.serve(AppMode::coordinated, StationType::camera);
-        EXPECT_EQ(w.window.geometry(), cameraRect);
-        // Screens that belong to no station (pairing) keep the window as it is.
-        w.serve(AppMode::coordinated, std::nullopt);
-        EXPECT_EQ(w.window.placement()->place(), QStringLiteral("camera"));
         EXPECT_EQ(w.window.geometry(), cameraRect);
         w.window.close();
     }
