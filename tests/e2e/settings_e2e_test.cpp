@@ -1,7 +1,8 @@
 // A camera station paired with the Core simulator on loopback changes its settings
 // as staff do: it becomes the preview station, runs on local data and comes back to
 // the Core, switches on the emergency operations with the station PIN, and turns on
-// the idle screensaver, which then covers the station after the idle time.
+// the idle screensaver, which then covers the station after the idle time. A station
+// the Core stops accepting says why on the pairing screen.
 
 #if __has_include("sim_server.h")
 
@@ -30,6 +31,7 @@
 #include "screens/settings/settings_workflow_section.h"
 #include "screens/shell/app_root.h"
 #include "screens/shell/app_shell.h"
+#include "screens/start/start_screen.h"
 #include "screens/station/station_screen.h"
 #include "services/app_state.h"
 #include "stations/camera_station.h"
@@ -282,6 +284,67 @@ TEST_F(SettingsEndToEnd, ACameraStationChangesItsSettingsAsStaffDo)
     auto* idle = frame->findChild<IdleScreensaver*>();
     ASSERT_NE(idle, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle->showing(); }, 15000));
+}
+
+TEST_F(SettingsEndToEnd, ARevokedStationSaysWhyAndPairsAgain)
+{
+    const auto pairing = server->withCore(
+        [](sim::CoreApi& api) { return api.devices().pair(pairingCode, QStringLiteral("Camera")); });
+    ASSERT_TRUE(pairing.token.has_value());
+    FakePlatform fakes;
+    fakes.preferences.setText(QStringLiteral("app_mode"), QStringLiteral("coordinated"));
+    fakes.preferences.setText(QStringLiteral("server_url"), server->coreUrl());
+    fakes.preferences.setText(QStringLiteral("station_type"), QStringLiteral("camera"));
+    const QString tokenKey = QStringLiteral("device_token::127.0.0.1:%1").arg(server->corePort());
+    fakes.credentials.entries.insert(tokenKey, *pairing.token);
+    PlatformServices services = fakes.services();
+    services.clock = &clock;
+
+    Timings timings;
+    timings.splashFullRun = 200ms;
+    timings.splashFinish = 20ms;
+    timings.splashLinger = 10ms;
+    timings.shellCrossFade = 10ms;
+    timings.startPhaseChange = 0ms;
+    timings.dataPoll = 100ms;
+    AppRoot root(services, timings);
+    root.resize(1280, 800);
+    root.show();
+    AppState& state = root.state();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* frame = qobject_cast<StationScreen*>(root.shell()->currentScreen());
+            return frame && state.connected();
+        },
+        10000));
+
+    // Staff remove the device on the Core: the next poll is refused, and the start
+    // screen asks for a code with the Core's reason beneath.
+    server->withCore([&pairing](sim::CoreApi& api) {
+        return api.devices().revoke(pairing.deviceId, std::nullopt);
+    });
+    StartScreen* start = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            start = qobject_cast<StartScreen*>(root.shell()->currentScreen());
+            return start && start->phase() == StartPhase::pairing;
+        },
+        10000));
+    EXPECT_EQ(start->view().detail,
+              "This device is not paired with this Core. Pair it again with the code shown on "
+              "the Core.");
+    EXPECT_FALSE(fakes.credentials.entries.contains(tokenKey));
+
+    // A new code brings the camera station back.
+    QTest::keyClicks(start->codeField(), pairingCode);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* frame = qobject_cast<StationScreen*>(root.shell()->currentScreen());
+            return frame && qobject_cast<CameraStation*>(frame->station()) && state.connected();
+        },
+        10000));
+    EXPECT_FALSE(state.pairingDemand());
+    EXPECT_TRUE(fakes.credentials.entries.contains(tokenKey));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "screens/settings/pages/station_settings_page.h"
 #include "station_fixture.h"
 
+#include <QAccessible>
+
 namespace vorn::test {
 namespace {
 
@@ -268,6 +270,51 @@ TEST_F(SettingsPagesTest, ScreensaverTurnsOnWithTheCoresMinutesUntilTheDeviceCho
     state->settings().setOverrides(odd);
     page->flush();
     EXPECT_EQ(page->transitionRow()->control()->currentIndex(), -1);
+}
+
+TEST_F(SettingsPagesTest, TheScreensaverAndStationOptionsWorkFromTheKeyboard)
+{
+    auto* idle = openPage<ScreensaverSettingsPage>();
+    SwitchRow* enabled = idle->enabledRow();
+    enabled->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(enabled, Qt::Key_Space);
+    settle();
+    idle->flush();
+    EXPECT_TRUE(state->overrides().idleEnabled);
+
+    // Tab goes on to "Start After", whose picker Return opens, then to the selector.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), idle->startAfterRow());
+    QTest::keyClick(idle->startAfterRow(), Qt::Key_Return);
+    settle();
+    ASSERT_NE(actionSheet(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(actionSheet(), nullptr);
+    EXPECT_EQ(state->overrides().idleTimeoutMinutes, std::nullopt);
+
+    SegmentedControl* transition = idle->transitionRow()->control();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(transition)->text(QAccessible::Name),
+              "Transition");
+    transition->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(transition, Qt::Key_End);
+    EXPECT_EQ(platform.preferences.text(QStringLiteral("idle_transition")), "zoom");
+    navigator->pop();
+    settle();
+
+    auto* options = new StationOptionsPage(*state);
+    navigator->push(options);
+    settle();
+    SegmentedControl* walkIn = options->walkInRow()->control();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(walkIn)->text(QAccessible::Name),
+              "Walk-In Button");
+    walkIn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(walkIn, Qt::Key_End);
+    settle();
+    options->flush();
+    EXPECT_EQ(state->overrides().showWalkIn, false);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(walkIn)->text(QAccessible::Description),
+              "Off. Core default: On");
 }
 
 }  // namespace

@@ -92,6 +92,24 @@ TEST_F(SettingsScreenTest, RowsOpenTheirPagesAndDoneCloses)
     EXPECT_EQ(navigator->current(), base);
 }
 
+TEST_F(SettingsScreenTest, FullScreenSwitchesTheWindowAndFollowsIt)
+{
+    openSettings();
+    SwitchRow* fullScreen = section<GeneralSettingsSection>()->fullScreenRow();
+    ASSERT_NE(fullScreen, nullptr);
+    EXPECT_FALSE(fullScreen->isOn());
+
+    click(fullScreen);
+    EXPECT_TRUE(platform.window.isFullScreen());
+    EXPECT_TRUE(fullScreen->isOn());
+
+    // F11 or the window menu: the switch follows.
+    platform.window.setFullScreen(false);
+    EXPECT_FALSE(fullScreen->isOn());
+    QTest::keyClick(fullScreen, Qt::Key_Space);
+    EXPECT_TRUE(platform.window.isFullScreen());
+}
+
 TEST_F(SettingsScreenTest, FieldSwitchesSaveTheFieldsAndFollowTheStore)
 {
     auto* page = open(new StandaloneFieldsPage(store));

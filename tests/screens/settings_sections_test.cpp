@@ -190,21 +190,54 @@ TEST_F(SettingsSectionsTest, LanSyncOffRunsOnLocalDataAndKeepsOnlyTheStationRows
     EXPECT_NE(state->eventName(), "Local Mode");
 }
 
-TEST_F(SettingsSectionsTest, RowsAreNamedByTheirTitlesAndReachableByKeyboard)
+TEST_F(SettingsSectionsTest, EveryRowIsNamedByItsTitleAndWorksFromTheKeyboard)
 {
-    QList<QAbstractButton*> rows{workflow()->lanSyncRow(),  workflow()->connectionRow(),
-                                 workflow()->stationRow(),  workflow()->stationOptionsRow(),
-                                 workflow()->idleRow(),     operations()->emergencyRow(),
-                                 operations()->messagingRow()};
+    ServerTheme frost;
+    frost.id = QStringLiteral("frost");
+    frost.name = QStringLiteral("Frost");
+    editTheme(*state, [&frost](ThemeData& t) { t.theme = frost; });
+    LocalOverrides both = state->overrides();
+    both.emergencyOpsEnabled = true;
+    both.messagingOpsEnabled = true;
+    state->settings().setOverrides(both);
+    settle();
+    settings->flush();
+
+    const QList<QAbstractButton*> rows{
+        workflow()->lanSyncRow(),         workflow()->connectionRow(),
+        workflow()->stationRow(),         workflow()->stationOptionsRow(),
+        workflow()->appearanceRow(),      workflow()->idleRow(),
+        operations()->emergencyRow(),     operations()->emergencyPageRow(),
+        operations()->messagingRow(),     operations()->messagingPageRow()};
     for (QAbstractButton* row : rows) {
+        ASSERT_TRUE(row->isVisible()) << row->text().toStdString();
         QAccessibleInterface* told = QAccessible::queryAccessibleInterface(row);
         ASSERT_NE(told, nullptr);
         EXPECT_EQ(told->text(QAccessible::Name), row->text());
-        EXPECT_EQ(row->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << row->text().toStdString();
     }
-    // Space on a focused row opens its page.
+
+    // Tab walks the rows in the order they are shown.
+    rows.first()->setFocus(Qt::TabFocusReason);
+    QList<QAbstractButton*> reached{rows.first()};
+    for (int i = 0; i < 40 && reached.size() < rows.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (auto* row = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            row && rows.contains(row) && !reached.contains(row)) {
+            reached.append(row);
+        }
+    }
+    EXPECT_EQ(reached, rows);
+
+    // Space flips a switch: turning Emergency Ops off needs no PIN.
+    operations()->emergencyRow()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(operations()->emergencyRow(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(pinSheet(), nullptr);
+    EXPECT_FALSE(state->overrides().emergencyOpsEnabled);
+
+    // Return on a navigation row opens its page.
     workflow()->stationRow()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(workflow()->stationRow(), Qt::Key_Space);
+    QTest::keyClick(workflow()->stationRow(), Qt::Key_Return);
     settle();
     EXPECT_NE(navigator->current(), settings);
 }

@@ -59,9 +59,12 @@ void StationOptionsPage::render()
           std::tuple{walkIn_, view.walkInDefault, view.walkIn}}) {
         const QString subtitle = coreDefaultText(coreDefault);
         row->setSubtitle(subtitle);
-        // The selector takes the focus; it says what it overrides.
-        row->control()->setAccessibleDescription(subtitle);
-        row->control()->setCurrentIndex(overrideSegment(value));
+        SegmentedControl* selector = row->control();
+        selector->setCurrentIndex(overrideSegment(value));
+        // The selector takes the focus: it reads its choice, then the default it
+        // overrides.
+        selector->setAccessibleDescription(selector->segments().value(selector->currentIndex()) +
+                                           QStringLiteral(". ") + subtitle);
     }
 }
 
