@@ -74,17 +74,34 @@ void Button::setBusy(bool busy)
         return;
     }
     busy_ = busy;
-    if (busy_ && !spinner_) {
+    makeSpinner();
+    setAccessibleDescription(busy_ || iconSpinning_ ? tr("Busy") : QString());
+    update();
+}
+
+void Button::setIconSpinning(bool spinning)
+{
+    if (spinning == iconSpinning_) {
+        return;
+    }
+    iconSpinning_ = spinning;
+    makeSpinner();
+    setAccessibleDescription(busy_ || iconSpinning_ ? tr("Busy") : QString());
+    update();
+}
+
+void Button::makeSpinner()
+{
+    const bool wanted = busy_ || (iconSpinning_ && icon_);
+    if (wanted && !spinner_) {
         spinner_ = new Spinner(static_cast<int>(metricsFor(size_, kind_).fontSize) + 3, this);
     }
     if (spinner_) {
         spinner_->setColor(kind_ == Kind::filled ? std::optional<QColor>(Qt::white)
                                                  : std::optional<QColor>(tint()));
         placeSpinner();
-        spinner_->setVisible(busy_);
+        spinner_->setVisible(wanted);
     }
-    setAccessibleDescription(busy_ ? tr("Busy") : QString());
-    update();
 }
 
 QFont Button::labelFont() const
@@ -149,22 +166,31 @@ void Button::paintEvent(QPaintEvent*)
         return;
     }
 
-    const QFont font = labelFont();
-    const QFontMetrics fm(font);
-    const int iconWidth = icon_ ? static_cast<int>(m.iconSize) + 6 : 0;
-    const int available = width() - 2 * m.padding - iconWidth;
-    const QString label = fm.elidedText(text(), Qt::ElideRight, std::max(0, available));
-    const int contentWidth = iconWidth + fm.horizontalAdvance(label);
-    int x = (width() - contentWidth) / 2;
+    const Content c = content();
+    int x = c.x;
     p.setPen(labelColor);
     if (icon_) {
-        p.setFont(fonts::icon(m.iconSize));
-        p.drawText(QRect(x, 0, static_cast<int>(m.iconSize), height()), Qt::AlignCenter,
-                   QString(QChar(icon_)));
-        x += iconWidth;
+        if (!iconSpinning_) {
+            p.setFont(fonts::icon(m.iconSize));
+            p.drawText(QRect(x, 0, static_cast<int>(m.iconSize), height()), Qt::AlignCenter,
+                       QString(QChar(icon_)));
+        }
+        x += static_cast<int>(m.iconSize) + 6;
     }
-    p.setFont(font);
-    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    p.setFont(labelFont());
+    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, c.label);
+}
+
+Button::Content Button::content() const
+{
+    const Metrics m = metricsFor(size_, kind_);
+    const QFontMetrics fm(labelFont());
+    const int iconWidth = icon_ ? static_cast<int>(m.iconSize) + 6 : 0;
+    const int available = width() - 2 * m.padding - iconWidth;
+    Content c;
+    c.label = fm.elidedText(text(), Qt::ElideRight, std::max(0, available));
+    c.x = (width() - iconWidth - fm.horizontalAdvance(c.label)) / 2;
+    return c;
 }
 
 void Button::resizeEvent(QResizeEvent* event)
@@ -196,9 +222,17 @@ bool Button::hitButton(const QPoint& pos) const
 
 void Button::placeSpinner()
 {
-    if (spinner_) {
-        spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+    if (!spinner_) {
+        return;
     }
+    const int y = (height() - spinner_->height()) / 2;
+    if (busy_ || !icon_) {
+        spinner_->move((width() - spinner_->width()) / 2, y);
+        return;
+    }
+    // Centred where the icon would be.
+    const int iconSize = static_cast<int>(metricsFor(size_, kind_).iconSize);
+    spinner_->move(content().x + (iconSize - spinner_->width()) / 2, y);
 }
 
 }  // namespace vorn

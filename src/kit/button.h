@@ -35,6 +35,10 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return busy_; }
+    // A small spinner in place of the icon, beside the label ("Discover" while it
+    // scans). Presses still count; disable the button to refuse them.
+    void setIconSpinning(bool spinning);
+    bool isIconSpinning() const { return iconSpinning_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,12 +53,20 @@ protected:
 private:
     QFont labelFont() const;
     void placeSpinner();
+    void makeSpinner();
+    // Where the icon and the label go: the icon's left edge, the label elided to fit.
+    struct Content {
+        int x = 0;
+        QString label;
+    };
+    Content content() const;
 
     Kind kind_;
     Size size_ = Size::regular;
     std::optional<QColor> tint_;
     char16_t icon_ = 0;
     bool busy_ = false;
+    bool iconSpinning_ = false;
     Spinner* spinner_ = nullptr;
 };
 

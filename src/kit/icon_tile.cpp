@@ -28,9 +28,12 @@ void IconTile::paint(QPainter& painter, const QRectF& box, char16_t icon, const 
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawRoundedRect(box, 6.5 * scale, 6.5 * scale);
-    painter.setPen(Qt::white);
-    painter.setFont(fonts::icon(17 * scale));
-    painter.drawText(box, Qt::AlignCenter, QString(QChar(icon)));
+    // Without a glyph the tile is a plain swatch of its colour.
+    if (icon != 0) {
+        painter.setPen(Qt::white);
+        painter.setFont(fonts::icon(17 * scale));
+        painter.drawText(box, Qt::AlignCenter, QString(QChar(icon)));
+    }
     painter.restore();
 }
 

@@ -7,7 +7,7 @@ namespace vorn {
 
 // The leading picture of a settings-style row: a rounded square filled with a
 // colour, holding a white Material Icons glyph (29 with radius 6.5 and a 17
-// glyph by default).
+// glyph by default); with the glyph 0 it is a plain swatch of the colour.
 class IconTile : public QWidget {
     Q_OBJECT
 public:

@@ -13,6 +13,9 @@ SwitchRow::SwitchRow(const QString& title, QWidget* parent)
     setTrailingWidget(toggle_);
     connect(this, &QAbstractButton::clicked, toggle_, &QAbstractButton::click);
     connect(toggle_, &QAbstractButton::clicked, this, &SwitchRow::switched);
+    // The row, which has the focus, tells assistive technology whether it is on.
+    setCheckable(true);
+    connect(toggle_, &QAbstractButton::toggled, this, &QAbstractButton::setChecked);
 }
 
 void SwitchRow::setOn(bool on)

@@ -26,7 +26,6 @@ TextField::TextField(const QString& placeholder, InputKind kind, QWidget* parent
     setMinimumHeight(kit::minTouch);
     setClearButtonEnabled(false);
     setKind(kind);
-    restyle();
     connect(&AppPalette::instance(), &AppPalette::changed, this, &TextField::restyle);
     connect(this, &QLineEdit::textEdited, this, &TextField::upperCase);
 }
@@ -57,6 +56,7 @@ void TextField::setKind(InputKind kind)
             break;
     }
     setInputMethodHints(hints);
+    restyle();
 }
 
 void TextField::upperCase(const QString& text)
@@ -79,7 +79,12 @@ QSize TextField::sizeHint() const
 
 void TextField::restyle()
 {
-    setStyleSheet(textInputStyle(QStringLiteral("QLineEdit")));
+    QString style = textInputStyle(QStringLiteral("QLineEdit"));
+    if (kind_ == InputKind::password) {
+        // Each hidden character as a bullet, whatever the platform style draws.
+        style += QStringLiteral("QLineEdit { lineedit-password-character: 8226; }");
+    }
+    setStyleSheet(style);
     QPalette pal = palette();
     pal.setColor(QPalette::PlaceholderText, AppPalette::current().textSecondary);
     setPalette(pal);

@@ -81,6 +81,7 @@ public:
     bool relaunching() const { return status().relaunching; }
     const std::optional<QString>& relaunchError() const { return status().relaunchError; }
     bool needsPairing() const { return status().needsPairing; }
+    const std::optional<QString>& pairingDemand() const { return status().pairingDemand; }
     const std::optional<QString>& pairingError() const { return status().pairingError; }
     const std::optional<CloudStatus>& cloudStatus() const { return status().cloudStatus; }
     const std::optional<QDateTime>& cloudCheckedAt() const { return connection_.cloudCheckedAt(); }

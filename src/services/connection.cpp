@@ -140,6 +140,7 @@ QCoro::Task<> Connection::setServerUrl(QString url)
     replaceBackend(client, client);
     status_.errorText.reset();
     status_.needsPairing = false;
+    status_.pairingDemand.reset();
     status_.pairingError.reset();
     notify();
     co_await checkConnection();
@@ -178,6 +179,7 @@ void Connection::clearServer()
     status_.pairingError.reset();
     status_.connected = false;
     status_.needsPairing = false;
+    status_.pairingDemand.reset();
     notify();
     discovery_.startDiscovery();
 }
@@ -305,14 +307,14 @@ void Connection::noteLost(quint64 attempt, bool dropCloud)
     }
 }
 
-QCoro::Task<> Connection::notePairingDemand(std::shared_ptr<Backend> from)
+QCoro::Task<> Connection::notePairingDemand(std::shared_ptr<Backend> from, QString why)
 {
     if (from != backend_) {
         co_return;
     }
     status_.connected = true;
     status_.errorText.reset();
-    co_await markNeedsPairing(std::move(from));
+    co_await markNeedsPairing(std::move(from), std::move(why));
 }
 
 void Connection::dispose()

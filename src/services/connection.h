@@ -42,6 +42,9 @@ struct ConnectionStatus {
     std::optional<QString> relaunchError;
     // The Core demands pairing; the device token was dropped.
     bool needsPairing = false;
+    // Why, in the words of the Core's last pairing demand (or the plain sentence
+    // that stands in when it gave none); kept while pairing is needed.
+    std::optional<QString> pairingDemand;
     std::optional<QString> pairingError;
 
     bool operator==(const ConnectionStatus&) const = default;
@@ -111,9 +114,9 @@ public:
     // --- Pairing and relaunching -------------------------------------------------------
     QCoro::Task<bool> pair(QString code, QString name);
     QCoro::Task<> requestNewPairing();
-    // `from` is the backend whose request was refused; a refusal from another changes
-    // nothing.
-    QCoro::Task<> markNeedsPairing(std::shared_ptr<Backend> from);
+    // `from` is the backend whose request was refused, `why` the message of its
+    // demand; a refusal from another backend changes nothing.
+    QCoro::Task<> markNeedsPairing(std::shared_ptr<Backend> from, QString why);
     QCoro::Task<> relaunchCore();
 
     // --- The cloud status --------------------------------------------------------------
@@ -131,7 +134,7 @@ public:
     // and the watchdog asked. `dropCloud`: the cloud status goes with it.
     void noteLost(quint64 attempt, bool dropCloud);
     // A poll met a pairing demand: the Core answers, but wants the device paired.
-    QCoro::Task<> notePairingDemand(std::shared_ptr<Backend> from);
+    QCoro::Task<> notePairingDemand(std::shared_ptr<Backend> from, QString why);
 
     // Stops the relaunch timer and discovery for good.
     void dispose();

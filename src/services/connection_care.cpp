@@ -168,7 +168,7 @@ void Connection::clearRelaunchState()
 
 // --- Pairing ------------------------------------------------------------------------
 
-QCoro::Task<> Connection::markNeedsPairing(std::shared_ptr<Backend> from)
+QCoro::Task<> Connection::markNeedsPairing(std::shared_ptr<Backend> from, QString why)
 {
     // A refusal from a backend no longer in use says nothing about the current
     // Core, whose token must not be lost for it.
@@ -176,6 +176,7 @@ QCoro::Task<> Connection::markNeedsPairing(std::shared_ptr<Backend> from)
         co_return;
     }
     status_.needsPairing = true;
+    status_.pairingDemand = std::move(why);
     if (hooks_.stopPolling) {
         hooks_.stopPolling();
     }
@@ -226,6 +227,7 @@ QCoro::Task<bool> Connection::pair(QString code, QString name)
         co_return false;
     }
     status_.needsPairing = false;
+    status_.pairingDemand.reset();
     status_.pairingError.reset();
     notify();
     co_await checkConnection();

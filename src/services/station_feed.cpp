@@ -156,7 +156,7 @@ QCoro::Task<> StationFeed::loadData()
     std::optional<QList<Registration>> queue;
     std::optional<QList<Registration>> registrations;
     std::optional<OverviewStats> overview;
-    bool pairingDemanded = false;
+    std::optional<QString> pairingDemand;
     bool unchanged = false;
     try {
         TimedRequests requests(timings_.requestLimit);
@@ -175,8 +175,8 @@ QCoro::Task<> StationFeed::loadData()
         queue = std::move(stationQueue);
         registrations = co_await std::move(registrationsTask);
         overview = co_await std::move(overviewTask);
-    } catch (const PairingRequiredException&) {
-        pairingDemanded = true;
+    } catch (const PairingRequiredException& demand) {
+        pairingDemand = demand.message();
     } catch (const BackendError&) {
     } catch (const JsonError&) {
     }
@@ -185,8 +185,8 @@ QCoro::Task<> StationFeed::loadData()
     if (!guard || viewDateOverride_ != viewed) {
         co_return;
     }
-    if (pairingDemanded) {
-        co_await connection_.notePairingDemand(backend);
+    if (pairingDemand) {
+        co_await connection_.notePairingDemand(backend, *pairingDemand);
     } else if (!overview) {
         connection_.noteLost(attempt, true);
     } else {
@@ -219,14 +219,14 @@ QCoro::Task<> StationFeed::loadHandoff()
     const QString station = settings_.handoffStation();
     const quint64 attempt = connection_.startAttempt();
     std::optional<Handoff> latest;
-    bool pairingDemanded = false;
+    std::optional<QString> pairingDemand;
     bool unchanged = false;
     try {
         TimedRequests requests(timings_.requestLimit);
         auto asked = requests.start([&] { return backend->getLatestHandoff(station); });
         latest = co_await std::move(asked);
-    } catch (const PairingRequiredException&) {
-        pairingDemanded = true;
+    } catch (const PairingRequiredException& demand) {
+        pairingDemand = demand.message();
     } catch (const BackendError&) {
     } catch (const JsonError&) {
     }
@@ -234,8 +234,8 @@ QCoro::Task<> StationFeed::loadHandoff()
     if (!guard || settings_.handoffStation() != station) {
         co_return;
     }
-    if (pairingDemanded) {
-        co_await connection_.notePairingDemand(backend);
+    if (pairingDemand) {
+        co_await connection_.notePairingDemand(backend, *pairingDemand);
     } else if (!latest) {
         connection_.noteLost(attempt, false);
     } else {
@@ -268,7 +268,7 @@ QCoro::Task<> StationFeed::loadHandoffCustomer(QString station, QString stamp, q
     std::optional<Registration> registration;
     std::optional<PreBookOrder> order;
     bool fetched = false;
-    bool pairingDemanded = false;
+    std::optional<QString> pairingDemand;
     // Each request has a limit of its own: the order is asked only once the
     // customer is known.
     try {
@@ -279,8 +279,8 @@ QCoro::Task<> StationFeed::loadHandoffCustomer(QString station, QString stamp, q
         auto ordered = second.start([&] { return backend->getOrder(id); });
         order = co_await std::move(ordered);
         fetched = true;
-    } catch (const PairingRequiredException&) {
-        pairingDemanded = true;
+    } catch (const PairingRequiredException& demand) {
+        pairingDemand = demand.message();
     } catch (const BackendError&) {
     } catch (const JsonError&) {
     }
@@ -289,8 +289,8 @@ QCoro::Task<> StationFeed::loadHandoffCustomer(QString station, QString stamp, q
         data_.handoffTimestamp.value_or(QString()) != stamp) {
         co_return;
     }
-    if (pairingDemanded) {
-        co_await connection_.notePairingDemand(backend);
+    if (pairingDemand) {
+        co_await connection_.notePairingDemand(backend, *pairingDemand);
         co_return;
     }
     // Both or neither: one customer's record never shows beside another's order, nor
@@ -331,13 +331,13 @@ QCoro::Task<> StationFeed::loadSchedule()
         date = viewed;
     }
     std::optional<std::optional<ScheduleData>> answer;
-    bool pairingDemanded = false;
+    std::optional<QString> pairingDemand;
     try {
         TimedRequests requests(timings_.requestLimit);
         auto asked = requests.start([&] { return backend->getSchedule(date); });
         answer = co_await std::move(asked);
-    } catch (const PairingRequiredException&) {
-        pairingDemanded = true;
+    } catch (const PairingRequiredException& demand) {
+        pairingDemand = demand.message();
     } catch (const BackendError&) {
         // The last good schedule stays.
     } catch (const JsonError&) {
@@ -345,8 +345,8 @@ QCoro::Task<> StationFeed::loadSchedule()
     if (!guard || viewDateOverride_ != viewed) {
         co_return;
     }
-    if (pairingDemanded) {
-        co_await connection_.markNeedsPairing(backend);
+    if (pairingDemand) {
+        co_await connection_.markNeedsPairing(backend, *pairingDemand);
     } else if (answer && *answer != data_.schedule) {
         data_.schedule = std::move(*answer);
         notify();

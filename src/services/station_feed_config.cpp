@@ -23,7 +23,7 @@ QCoro::Task<> StationFeed::loadConfig()
     // from one minute to the next.
     const Millis limit = timings_.requestLimit;
     std::optional<StationConfig> config;
-    bool pairingDemanded = false;
+    std::optional<QString> pairingDemand;
     try {
         TimedRequests requests(limit);
         auto stations = requests.start([&] { return backend->getConfigStations(); });
@@ -33,8 +33,8 @@ QCoro::Task<> StationFeed::loadConfig()
         const SectionVisibility visibility = co_await std::move(sections);
         const FieldConfig fieldConfig = co_await std::move(fields);
         config = StationConfig::join(stationSettings, visibility, fieldConfig);
-    } catch (const PairingRequiredException&) {
-        pairingDemanded = true;
+    } catch (const PairingRequiredException& demand) {
+        pairingDemand = demand.message();
     } catch (const BackendError&) {
         // The configuration in force stays.
     } catch (const JsonError&) {
@@ -43,8 +43,8 @@ QCoro::Task<> StationFeed::loadConfig()
     if (!guard) {
         co_return;
     }
-    if (pairingDemanded) {
-        co_await connection_.markNeedsPairing(backend);
+    if (pairingDemand) {
+        co_await connection_.markNeedsPairing(backend, *pairingDemand);
         co_return;
     }
     if (config) {

@@ -29,6 +29,9 @@ struct Timings {
     Millis startPhaseChange = 350ms;  // cross-fade of the content and resize of its card
     Millis manualEntryFade = 250ms;
 
+    // Connection settings: how long "Discover" counts as scanning
+    Millis connectionScan = 5s;
+
     // Shell and splash
     Millis shellCrossFade = 350ms;
     Millis splashFullRun = 4000ms;  // the bar reaches 0.7 after 70% of this

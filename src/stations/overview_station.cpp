@@ -6,8 +6,8 @@
 #include "kit/render_scheduler.h"
 #include "kit/scroll_view.h"
 #include "services/app_state.h"
+#include "stations/entitlements_page.h"
 #include "theme/app_theme.h"
-#include "widgets/placeholder_page.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -161,8 +161,7 @@ OverviewStation::OverviewStation(AppState& state, QWidget* parent)
     column->addStretch(1);
     connect(entitlements_, &QAbstractButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this)) {
-            // Stands for the entitlements page until that page is built.
-            navigator->push(new PlaceholderPage(tr("Entitlements"), false));
+            navigator->push(entitlementsPage(state_));
         }
     });
 

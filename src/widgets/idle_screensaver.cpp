@@ -60,11 +60,17 @@ void IdleScreensaver::setFacts(const IdleFacts& facts)
     if (facts == facts_) {
         return;
     }
+    const bool switched = facts.enabled != facts_.enabled;
     facts_ = facts;
     if (!showing_) {
+        // Switched on in the settings, the idle time counts from now rather than from
+        // the next press; switched off, nothing counts.
+        if (switched && armedOnce_) {
+            armIdleTimer();
+        }
         return;
     }
-    if (!facts_.queueEmpty) {
+    if (!facts_.enabled || !facts_.queueEmpty) {
         dismiss();
         return;
     }

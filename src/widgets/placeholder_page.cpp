@@ -11,7 +11,8 @@
 
 namespace vorn {
 
-PlaceholderPage::PlaceholderPage(const QString& title, bool doneButton, QWidget* parent)
+PlaceholderPage::PlaceholderPage(const QString& title, bool doneButton, const QString& message,
+                                 QWidget* parent)
     : QWidget(parent), bar_(new NavigationBar(title))
 {
     auto* layout = new QVBoxLayout(this);
@@ -27,8 +28,11 @@ PlaceholderPage::PlaceholderPage(const QString& title, bool doneButton, QWidget*
         bar_->addBackButton();
     }
     layout->addWidget(bar_);
-    auto* name = new ThemedLabel(title, TextRole::secondary, fonts::sized(17));
+    auto* name = new ThemedLabel(message.isEmpty() ? title : message, TextRole::secondary,
+                                 fonts::sized(17));
     name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
+    name->setContentsMargins(24, 0, 24, 0);
     layout->addWidget(name, 1);
 }
 

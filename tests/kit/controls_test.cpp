@@ -7,6 +7,7 @@
 #include "kit_fixture.h"
 #include "theme/app_theme.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -63,6 +64,15 @@ TEST_F(ControlsTest, SwitchRowFlipsFromAnywhereOnTheRow)
     EXPECT_EQ(switched.at(0).at(0).toBool(), true);
     EXPECT_EQ(switched.at(1).at(0).toBool(), false);
     EXPECT_EQ(row->toggle()->focusPolicy(), Qt::NoFocus);  // one Tab stop per row
+
+    // The row that takes the focus says it is a switch, and how it stands.
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(QAccessible::Name), "LAN Sync");
+    EXPECT_TRUE(told->state().checkable);
+    EXPECT_TRUE(told->state().checked);
+    row->setOn(false);
+    EXPECT_FALSE(told->state().checked);
 }
 
 TEST_F(ControlsTest, SegmentedControlChoosesByMouseAndArrowKeys)

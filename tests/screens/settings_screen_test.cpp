@@ -59,7 +59,8 @@ TEST_F(SettingsScreenTest, StandaloneModeShowsGeneralAndTheQueueFields)
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Standalone");
 
     state.settings().setAppMode(AppMode::coordinated);
-    EXPECT_EQ(shownSections(), QStringList{"vorn::GeneralSettingsSection"});
+    EXPECT_EQ(shownSections(), (QStringList{"vorn::GeneralSettingsSection",
+                                            "vorn::CoordinatedWorkflowSection"}));
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Coordinated");
 
     // A device that has not chosen yet counts as Coordinated.
@@ -89,6 +90,24 @@ TEST_F(SettingsScreenTest, RowsOpenTheirPagesAndDoneCloses)
 
     click(settings->doneButton());
     EXPECT_EQ(navigator->current(), base);
+}
+
+TEST_F(SettingsScreenTest, FullScreenSwitchesTheWindowAndFollowsIt)
+{
+    openSettings();
+    SwitchRow* fullScreen = section<GeneralSettingsSection>()->fullScreenRow();
+    ASSERT_NE(fullScreen, nullptr);
+    EXPECT_FALSE(fullScreen->isOn());
+
+    click(fullScreen);
+    EXPECT_TRUE(platform.window.isFullScreen());
+    EXPECT_TRUE(fullScreen->isOn());
+
+    // F11 or the window menu: the switch follows.
+    platform.window.setFullScreen(false);
+    EXPECT_FALSE(fullScreen->isOn());
+    QTest::keyClick(fullScreen, Qt::Key_Space);
+    EXPECT_TRUE(platform.window.isFullScreen());
 }
 
 TEST_F(SettingsScreenTest, FieldSwitchesSaveTheFieldsAndFollowTheStore)

@@ -101,6 +101,21 @@ TEST(StartView, PickServerSubtitleSaysWhetherAnythingIsListed)
               "Tap the Registration Core this device should connect to.");
 }
 
+TEST(StartView, PairingSaysWhyTheCoreAskedAndNeverNothing)
+{
+    const auto pairing = [](std::optional<QString> why) {
+        return startView(facts([&](auto& f) {
+            f.serverUrl = kUrl;
+            f.needsPairing = true;
+            f.pairingDemand = why;
+        }));
+    };
+    EXPECT_EQ(pairing(QStringLiteral("This device was removed on the Core.")).detail,
+              "This device was removed on the Core.");
+    EXPECT_EQ(pairing(std::nullopt).detail, "This device must be paired.");
+    EXPECT_EQ(pairing(std::nullopt).title, "Pair with the Core");
+}
+
 StartFacts failing(CoreFailureCause cause, std::function<void(StartFacts&)> more = {})
 {
     StartFacts f;

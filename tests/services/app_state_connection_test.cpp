@@ -227,6 +227,8 @@ TEST_P(PairingDemandTest, StopsPollingAndDropsTheToken)
     storeSetup(venue.url(), station);
     AppState& s = start();
     ASSERT_TRUE(waitUntil([&] { return s.needsPairing(); }));
+    // The pairing screen says why, in the Core's words.
+    EXPECT_EQ(s.pairingDemand(), "Pair this station again.");
     EXPECT_FALSE(platform.credentials.entries.contains(venue.tokenKey()));
     EXPECT_FALSE(s.isPolling());
     EXPECT_FALSE(tokenOf(s));
@@ -272,6 +274,7 @@ TEST_F(ConnectionTest, PairingStoresTheTokenForTheCoreAndRestartsPolling)
         QCoro::waitFor(s.pair(QStringLiteral("12345678"), QStringLiteral("  Front Desk "))));
     EXPECT_EQ(platform.credentials.entries.value(venue.tokenKey()), "fresh-tok");
     EXPECT_FALSE(s.needsPairing());
+    EXPECT_FALSE(s.pairingDemand());
     EXPECT_FALSE(s.pairingError());
     EXPECT_TRUE(s.connected());
     EXPECT_TRUE(s.isPolling());

@@ -182,6 +182,25 @@ TEST_F(IdleScreensaverTest, NeverShownWhenNotEnabled)
     EXPECT_FALSE(saver->slideshow()->isVisible());
 }
 
+TEST_F(IdleScreensaverTest, SwitchedOnLaterCountsFromThenAndSwitchedOffStops)
+{
+    open(IdleFacts{});
+    EXPECT_EQ(saver->idleCountdown(), std::nullopt);
+    // Turned on in the settings: nobody has to press the page first.
+    saver->setFacts(enabled(1));
+    EXPECT_TRUE(saver->idleCountdown());
+    ASSERT_TRUE(waitUntilShown());
+
+    // Turned off while it shows (from the settings over the station): it goes.
+    change([](IdleFacts& f) { f.enabled = false; });
+    EXPECT_FALSE(saver->showing());
+    EXPECT_EQ(saver->idleCountdown(), std::nullopt);
+    change([](IdleFacts& f) { f.enabled = true; });
+    EXPECT_TRUE(saver->idleCountdown());
+    change([](IdleFacts& f) { f.enabled = false; });
+    EXPECT_EQ(saver->idleCountdown(), std::nullopt);
+}
+
 TEST_F(IdleScreensaverTest, CountsDownTheMinutesOfTheLatestFactsFromEachPress)
 {
     open(enabled(1), 60s);

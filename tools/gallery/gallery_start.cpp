@@ -184,6 +184,8 @@ VORN_GALLERY({.screen = "start",
                   known(f, [](ConnectionStatus& c) {
                       c.connected = true;
                       c.needsPairing = true;
+                      c.pairingDemand = QStringLiteral(
+                          "This device was removed on the Core. Pair it again to continue.");
                   });
                   return new StartScreen(*f.state);
               },

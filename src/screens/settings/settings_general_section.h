@@ -4,7 +4,10 @@
 
 namespace vorn {
 
-// "General": the app mode, in every mode.
+class SwitchRow;
+
+// "General": the app mode, in every mode, and full screen where the app has a
+// window to change.
 class GeneralSettingsSection : public SettingsSection {
     Q_OBJECT
 public:
@@ -12,9 +15,12 @@ public:
 
     void render(const SettingsListModel& list) override;
     SettingsNavRow* appModeRow() const { return appMode_; }
+    // Null without a window control.
+    SwitchRow* fullScreenRow() const { return fullScreen_; }
 
 private:
     SettingsNavRow* appMode_;
+    SwitchRow* fullScreen_ = nullptr;
 };
 
 }  // namespace vorn

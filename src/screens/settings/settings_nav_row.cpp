@@ -5,13 +5,19 @@
 
 namespace vorn {
 
+void setSettingsTile(ListRow* row, char16_t icon, SystemColor color)
+{
+    const auto apply = [row, icon, color] { row->setIconTile(icon, systemColor(color)); };
+    apply();
+    QObject::connect(&AppPalette::instance(), &AppPalette::changed, row, apply);
+}
+
 SettingsNavRow::SettingsNavRow(char16_t icon, SystemColor color, const QString& title,
                                std::function<QWidget*()> openPage, QWidget* parent)
-    : ListRow(title, parent), icon_(icon), color_(color), openPage_(std::move(openPage))
+    : ListRow(title, parent), openPage_(std::move(openPage))
 {
     setAccessory(Accessory::chevron);
-    applyColor();
-    connect(&AppPalette::instance(), &AppPalette::changed, this, &SettingsNavRow::applyColor);
+    setSettingsTile(this, icon, color);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->push(openPage_());
@@ -19,9 +25,13 @@ SettingsNavRow::SettingsNavRow(char16_t icon, SystemColor color, const QString& 
     });
 }
 
-void SettingsNavRow::applyColor()
+void SettingsNavRow::showValue(const std::optional<QString>& value)
 {
-    setIconTile(icon_, systemColor(color_));
+    setVisible(value.has_value());
+    if (value) {
+        setValue(*value);
+        setAccessibleDescription(*value);
+    }
 }
 
 }  // namespace vorn

@@ -5,7 +5,9 @@
 #include "kit/navigator.h"
 #include "kit/render_scheduler.h"
 #include "screens/settings/settings_general_section.h"
+#include "screens/settings/settings_operations_section.h"
 #include "screens/settings/settings_standalone_section.h"
+#include "screens/settings/settings_workflow_section.h"
 #include "services/app_state.h"
 
 namespace vorn {
@@ -25,6 +27,8 @@ SettingsScreen::SettingsScreen(AppState& state, StandaloneStore& standalone, QWi
     // The sections in the order of the list.
     const SettingsContext context{state, standalone};
     add(new GeneralSettingsSection(context));
+    add(new CoordinatedWorkflowSection(context));
+    add(new OperationsSection(context));
     add(new StandaloneQueueSettingsSection(context));
 
     renderer_->follow(&state_, &AppState::changed);

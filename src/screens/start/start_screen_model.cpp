@@ -64,6 +64,7 @@ StartFacts StartFacts::of(const AppState& state, QList<DiscoveredServer> discove
                           bool notFoundElapsed)
 {
     return {.needsPairing = state.needsPairing(),
+            .pairingDemand = state.pairingDemand(),
             .serverUrl = state.serverUrl(),
             .connected = state.connected(),
             .hasError = state.errorText().has_value(),
@@ -160,6 +161,8 @@ StartView startView(const StartFacts& f)
             view.subtitle = tr("On the Core computer, open VORN Registration Core, go to "
                                "Devices, and tap Generate Pairing Code. Enter the 8-digit code "
                                "here.");
+            // A device sent back here says why, in the Core's words when it gave any.
+            view.detail = f.pairingDemand.value_or(tr("This device must be paired."));
             break;
         case StartPhase::pickStation:
             view.icon = icons::checkCircle;

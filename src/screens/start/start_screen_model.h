@@ -20,6 +20,7 @@ enum class StartPhase { scanning, notFound, pickServer, connecting, connectFaile
 // and the screen's own discovery list and not-found flag.
 struct StartFacts {
     bool needsPairing = false;
+    std::optional<QString> pairingDemand;  // the Core's words when it asked
     std::optional<QString> serverUrl;
     bool connected = false;
     bool hasError = false;  // the state holds an error text
@@ -53,7 +54,9 @@ struct StartView {
     char16_t icon = 0;               // in the radar's badge
     QString title;
     QString subtitle;
-    std::optional<QString> detail;   // a second subtitle: why the last relaunch failed
+    // A second subtitle: why the last relaunch failed, or why the Core wants the
+    // device paired again.
+    std::optional<QString> detail;
     RelaunchOffer relaunch = RelaunchOffer::none;
     bool manualEntry = false;        // the address can be typed in
     QString connectedTo;             // pickStation: the event, else the server
