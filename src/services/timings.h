@@ -21,6 +21,10 @@ struct Timings {
     Millis watchdogRelaunchLimit = 4s;
     Millis scheduleRefreshSettle = 1500ms;
 
+    // Station search: the pause in typing before the cloud is asked
+    Millis lookupPauseIdentifier = 400ms;  // an e-mail, phone number or code
+    Millis lookupPauseName = 2s;
+
     // Start screen
     Millis notFoundAfter = 8s;
     Millis startRetry = 5s;

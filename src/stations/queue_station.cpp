@@ -8,6 +8,7 @@
 #include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "stations/station_moves.h"
+#include "stations/station_search.h"
 #include "theme/app_theme.h"
 #include "widgets/customer_detail_sheet.h"
 #include "widgets/queue_card.h"
@@ -58,9 +59,10 @@ QueueStation::QueueStation(QueueStationKind kind, AppState& state, QWidget* pare
     titleRow_->addStretch(1);
     column_->addWidget(header_);
 
-    // The station search of the stations whose look has one (look_.hasSearch)
-    // goes here, between the title and the cards, once it is built; until then
-    // search_ stays null and nothing stands here.
+    if (look_.hasSearch) {
+        search_ = new StationSearch(look_.stationId, state_);
+        column_->addWidget(search_);
+    }
 
     list_->setSpacing(QueueCard::spacing);
     list_->setMargins(QMargins(kSide, 8, kSide, kSide));

@@ -16,6 +16,7 @@ class Pill;
 class QueueCard;
 class RenderScheduler;
 class ScrollView;
+class StationSearch;
 class ThemedLabel;
 
 // What the elf, camera, preview and checkout stations share: a title with the
@@ -39,6 +40,8 @@ public:
     QueueCard* cardFor(qint64 id) const;
     int cardCount() const { return list_->count(); }
     const KeyedList<qint64>* cardList() const { return list_; }
+    // The camera's, preview's and checkout's; null for the elf.
+    StationSearch* search() const { return search_; }
 
 protected:
     AppState& state() const { return state_; }
@@ -73,7 +76,7 @@ private:
     QHBoxLayout* titleRow_;
     ThemedLabel* title_;
     Pill* countPill_;
-    QWidget* search_ = nullptr;
+    StationSearch* search_ = nullptr;
     ScrollView* scroll_;
     KeyedList<qint64>* list_;
     EmptyState* empty_;

@@ -2,6 +2,8 @@
 
 #include "services/network_util.h"
 
+#include <QCoroSignal>
+
 namespace vorn::test {
 
 // Nothing listens on the discard port: a request the test did not foresee fails
@@ -30,9 +32,13 @@ QCoro::Task<QList<Registration>> RecordingApi::getQueue(QString)
     co_return QList<Registration>(queue);
 }
 
-QCoro::Task<QList<Registration>> RecordingApi::getRegistrations(std::optional<QString>)
+QCoro::Task<QList<Registration>> RecordingApi::getRegistrations(std::optional<QString> date)
 {
     failIfUnreachable();
+    if (!date) {
+        ++allTimeFetches;
+        co_return QList<Registration>(allTime);
+    }
     co_return QList<Registration>(registrations);
 }
 
@@ -64,6 +70,45 @@ QCoro::Task<bool> RecordingApi::returnToQueue(qint64 id)
 {
     calls.append({QStringLiteral("returnToQueue"), id});
     co_return true;
+}
+
+QCoro::Task<bool> RecordingApi::reassign(qint64 id, QString station)
+{
+    calls.append({QStringLiteral("reassign:") + station, id});
+    co_return true;
+}
+
+QCoro::Task<bool> RecordingApi::scheduleCheckin(QString confirmationCode)
+{
+    calls.append({QStringLiteral("scheduleCheckin:") + confirmationCode, 0});
+    if (checkinRefusal) {
+        throw *checkinRefusal;
+    }
+    co_return true;
+}
+
+QCoro::Task<QList<BookingMatch>> RecordingApi::lookupReservations(QString query, bool byName)
+{
+    const qsizetype index = lookups.size();
+    lookups.append({query, byName});
+    const LookupAnswer answer = lookupAnswers.value(index);
+    if (answer.held) {
+        co_await qCoro(gate.get(), &AnswerGate::opened);
+    }
+    ++lookupsAnswered;
+    if (answer.refusal) {
+        throw *answer.refusal;
+    }
+    co_return answer.matches;
+}
+
+QCoro::Task<std::optional<Registration>> RecordingApi::updateRegistration(qint64, Json fields)
+{
+    updates.append(fields);
+    if (holdUpdates) {
+        co_await qCoro(gate.get(), &AnswerGate::opened);
+    }
+    co_return updateAnswer;
 }
 
 }  // namespace vorn::test
