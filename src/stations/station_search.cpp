@@ -83,6 +83,7 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
     column->addWidget(today_);
     column->addWidget(previousHeader_);
     column->addWidget(previous_);
+    checking_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(checking_);
     auto* refusalRow = new QHBoxLayout(refusal_);
     refusalRow->setContentsMargins(4, 4, 4, 4);
@@ -95,6 +96,7 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
     column->addWidget(cloudHeader_);
     column->addWidget(cloud_);
     noMatches_->setWordWrap(true);
+    noMatches_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(noMatches_);
     for (QWidget* part : {static_cast<QWidget*>(previousHeader_), static_cast<QWidget*>(previous_),
                           static_cast<QWidget*>(checking_), refusal_,

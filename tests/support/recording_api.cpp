@@ -22,7 +22,7 @@ void RecordingApi::failIfUnreachable() const
 
 QCoro::Task<Json> RecordingApi::getStatus()
 {
-    co_return Json::object();
+    co_return Json(status);
 }
 
 QCoro::Task<QList<Registration>> RecordingApi::getQueue(QString)

@@ -42,6 +42,7 @@ public:
     // The poll's reads fail as they do when the Core cannot be reached.
     bool unreachable = false;
 
+    Json status = Json::object();  // the answer of the status check
     QList<Registration> queue;
     QList<Registration> registrations;
     OverviewStats overview;

@@ -63,6 +63,7 @@ EditRegistrationSheet::EditRegistrationSheet(AppState& state, Registration regis
       larger_(new IconButton(icons::add, tr("Larger group")))
 {
     auto* body = new SheetBody;
+    body->addSpacing(12);
     auto* names = new QHBoxLayout;
     names->setSpacing(12);
     names->addWidget(labelled(tr("First name"), first_), 1);
