@@ -3,6 +3,7 @@
 #include "kit/kit_style.h"
 #include "kit/live_region.h"
 #include "kit/render_scheduler.h"
+#include "kit/rounded_panel.h"
 #include "kit/scroll_view.h"
 #include "kit/section_header.h"
 #include "kit/text_field.h"
@@ -18,6 +19,7 @@
 #include "theme/tint.h"
 #include "widgets/booking_found_prompt.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -32,6 +34,8 @@ constexpr int kSide = 20;
 // The results take at most this much height and scroll beyond it, so that the
 // queue below stays in sight.
 constexpr int kMaxResultsHeight = 300;
+// The results sit on the page's colour, legible over an event's background picture.
+constexpr int kPanelPadding = 8;
 
 // Keys of the cloud tiles: the confirmation code, numbered when it repeats.
 QList<QString> cloudKeys(const QList<BookingMatch>& matches)
@@ -52,6 +56,7 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
       state_(state),
       debounce_(new QTimer(this)),
       field_(new TextField(tr("Search name, code, email or phone"))),
+      panel_(new RoundedPanel(RoundedPanel::Fill::background, 12)),
       scroll_(new ScrollView),
       content_(new QWidget),
       today_(new KeyedList<qint64>),
@@ -107,8 +112,11 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
     scroll_->setContent(content_);
     // Tab goes from the field straight to the results' buttons.
     scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->hide();
-    layout->addWidget(scroll_);
+    auto* inPanel = new QVBoxLayout(panel_);
+    inPanel->setContentsMargins(kPanelPadding, kPanelPadding, kPanelPadding, kPanelPadding);
+    inPanel->addWidget(scroll_);
+    panel_->hide();
+    layout->addWidget(panel_);
 
     const auto recolour = [this] { refusalIcon_->setColor(systemColor(SystemColor::orange)); };
     recolour();
@@ -138,7 +146,7 @@ void StationSearch::lookUpNow()
 
 QWidget* StationSearch::resultArea() const
 {
-    return scroll_;
+    return panel_;
 }
 
 void StationSearch::renderNow()
@@ -232,8 +240,15 @@ QCoro::Task<> StationSearch::lookUp()
 
 void StationSearch::clearInput()
 {
+    // The button pressed goes with the results: a keyboard user carries on in the
+    // field rather than wherever the focus would fall.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusInResults = focus && panel_->isAncestorOf(focus);
     // Clearing the field clears the query, the pending lookup and the cloud part.
     field_->clear();
+    if (focusInResults) {
+        field_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QCoro::Task<> StationSearch::startHere(Registration registration)
@@ -373,7 +388,7 @@ void StationSearch::render()
     noMatches_->setText(r.noMatches);
     noMatches_->setVisible(!r.noMatches.isEmpty());
 
-    scroll_->setVisible(!query_.isEmpty());
+    panel_->setVisible(!query_.isEmpty());
     fitHeight();
 }
 
@@ -385,10 +400,10 @@ void StationSearch::resizeEvent(QResizeEvent* event)
 
 void StationSearch::fitHeight()
 {
-    if (scroll_->isHidden()) {
+    if (panel_->isHidden()) {
         return;
     }
-    const int width = std::max(0, this->width() - 2 * kSide);
+    const int width = std::max(0, this->width() - 2 * kSide - 2 * kPanelPadding);
     scroll_->setFixedHeight(std::min(kit::heightFor(content_, width), kMaxResultsHeight));
 }
 

@@ -15,6 +15,7 @@ namespace vorn {
 
 class AppState;
 class RenderScheduler;
+class RoundedPanel;
 class ScrollView;
 class SearchResultTile;
 class SectionHeader;
@@ -83,6 +84,7 @@ private:
     QTimer* debounce_;
 
     TextField* field_;
+    RoundedPanel* panel_;
     ScrollView* scroll_;
     QWidget* content_;
     KeyedList<qint64>* today_;

@@ -308,7 +308,13 @@ TEST_F(StationSearchTest, KeyboardReachesTheTilesButtonsAndEscapeClears)
     EXPECT_EQ(QApplication::focusWidget(), search->todayTile(1)->actionButton())
         << QApplication::focusWidget()->metaObject()->className();
 
-    search->field()->setFocus();
+    // Pressed from the keyboard, the tile goes and the focus is back in the field.
+    QTest::keyClick(search->todayTile(1)->actionButton(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !api->calls.isEmpty(); }, 5000));
+    EXPECT_EQ(api->calls, (QList<Call>{{"reassign:preview", 1}}));
+    EXPECT_EQ(QApplication::focusWidget(), search->field());
+
+    type(QStringLiteral("bo"));
     QTest::keyClick(search->field(), Qt::Key_Escape);
     EXPECT_TRUE(search->field()->text().isEmpty());
     EXPECT_TRUE(search->resultArea()->isHidden());
