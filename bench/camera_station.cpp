@@ -3,7 +3,7 @@
 // brings an equal list (what every 3-second poll usually does), and a poll in
 // which one customer changed.
 
-#include "app_state_fixture.h"
+#include "state_shapes.h"
 #include "fake_platform.h"
 #include "stations/camera_station.h"
 #include "widgets/queue_card.h"
@@ -68,11 +68,12 @@ struct Screen {
 
     Screen()
     {
-        AppStateFixture(state)
-            .station(StationType::camera)
-            .connected(true)
-            .queue(queue())
-            .registrations(day());
+        state.settings().setStationType(StationType::camera);
+        test::editStatus(state, [](ConnectionStatus& c) { c.connected = true; });
+        test::editData(state, [](StationData& d) {
+            d.queue = queue();
+            d.registrations = day();
+        });
         new QVBoxLayout(&window);
         window.layout()->setContentsMargins(0, 0, 0, 0);
         window.resize(1280, 800);
@@ -96,7 +97,10 @@ struct Screen {
 
     void poll(QList<Registration> q, QList<Registration> d)
     {
-        AppStateFixture(state).queue(std::move(q)).registrations(std::move(d)).notify();
+        test::editData(state, [&](StationData& data) {
+            data.queue = std::move(q);
+            data.registrations = std::move(d);
+        });
     }
 };
 

@@ -49,11 +49,11 @@ struct Venue {
             // (photographed ... complete), checked in again, cancelled.
             const int stage = i % 8;
             if (stage == 7) {
-                store->cancel(id);
+                store->move(StageMove::cancel, id);
             } else if (stage > 0) {
-                store->checkin(id);
+                store->move(StageMove::checkIn, id);
                 for (int step = 1; step < stage && stage < 6; ++step) {
-                    store->advance(id);
+                    store->move(StageMove::advance, id);
                 }
             }
         }
@@ -106,7 +106,7 @@ void BM_WriterSave(benchmark::State& state)
     LocalStore& store = *venue().store;
     qint64 id = 1;
     for (auto _ : state) {
-        store.start(id);
+        store.move(StageMove::start, id);
         store.waitForSaves();
         id = id % kRecords + 1;
     }

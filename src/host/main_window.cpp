@@ -1,6 +1,10 @@
 #include "host/main_window.h"
 
+#include "host/window_placement.h"
+#include "platform/platform_services.h"
+#include "platform/window_control.h"
 #include "screens/shell/app_root.h"
+#include "services/app_state.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -8,17 +12,64 @@
 
 namespace vorn {
 
+namespace {
+
+// The place whose window size and position the window takes: the station the
+// device serves, or the standalone queue. Screens in between (mode select,
+// pairing) keep the window as it is.
+QString windowPlace(const AppState& state)
+{
+    if (state.appMode() == AppMode::standalone) {
+        return QStringLiteral("standalone");
+    }
+    if (state.appMode() == AppMode::coordinated && state.stationType()) {
+        return stationId(*state.stationType());
+    }
+    return {};
+}
+
+// F11 everywhere, beside what the platform itself calls full screen (which on
+// some desktops is nothing at all).
+QList<QKeySequence> fullScreenKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::FullScreen);
+    const QKeySequence f11(Qt::Key_F11);
+    keys.removeAll(f11);
+    keys.prepend(f11);
+    return keys;
+}
+
+}  // namespace
+
 MainWindow::MainWindow()
 {
     setWindowTitle(QStringLiteral("VORN Registration"));
     setMinimumSize(720, 540);
-    resize(1180, 820);
+    resize(preferredSize);
     buildMenu();
 }
 
 void MainWindow::install(const PlatformServices& services)
 {
-    setCentralWidget(new AppRoot(services));
+    auto* root = new AppRoot(services);
+    setCentralWidget(root);
+
+    placement_ = new WindowPlacement(this, *services.preferences, preferredSize, this);
+    placement_->placeInitially();
+    connect(&root->state(), &AppState::changed, placement_,
+            [this, root] { placement_->follow(windowPlace(root->state())); });
+
+    if (WindowControl* control = services.window) {
+        fullScreen_->setChecked(control->isFullScreen());
+        connect(fullScreen_, &QAction::triggered, control,
+                [control](bool on) { control->setFullScreen(on); });
+        connect(control, &WindowControl::fullScreenChanged, fullScreen_, &QAction::setChecked);
+    }
+}
+
+AppRoot* MainWindow::root() const
+{
+    return qobject_cast<AppRoot*>(centralWidget());
 }
 
 void MainWindow::buildMenu()
@@ -30,11 +81,11 @@ void MainWindow::buildMenu()
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     window->addAction(tr("Mi&nimize"), QKeySequence(tr("Ctrl+M")), this, &QWidget::showMinimized);
-    window->addAction(tr("&Zoom"), this, [this] { isMaximized() ? showNormal() : showMaximized(); });
-    QAction* fullScreen = window->addAction(tr("Enter &Full Screen"), this, [this] {
-        isFullScreen() ? showNormal() : showFullScreen();
-    });
-    fullScreen->setShortcut(QKeySequence::FullScreen);
+    window->addAction(tr("&Zoom"), this,
+                      [this] { isMaximized() ? showNormal() : showMaximized(); });
+    fullScreen_ = window->addAction(tr("&Full Screen"));
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcuts(fullScreenKeys());
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* about = help->addAction(tr("&About VORN Registration"), this, [this] {

@@ -17,6 +17,8 @@ int runNativeHost(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("VORN Registration"));
     QApplication::setOrganizationName(QStringLiteral("vorn"));
     QApplication::setApplicationVersion(QStringLiteral(VORN_VERSION));
+    // Lets the desktop match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORN_APP_ID));
     ensureAssets();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
     QApplication::setQuitOnLastWindowClosed(true);

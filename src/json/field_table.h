@@ -22,7 +22,7 @@ public:
     using Reader = void (*)(Record& record, const Json& value, std::string_view key);
 
     FieldTable(std::initializer_list<std::pair<const std::string_view, Reader>> readers)
-        : m_readers(readers)
+        : readers_(readers)
     {
     }
 
@@ -33,15 +33,15 @@ public:
             if (value.is_null()) {
                 continue;
             }
-            const auto reader = m_readers.find(key);
-            if (reader != m_readers.end()) {
+            const auto reader = readers_.find(key);
+            if (reader != readers_.end()) {
                 reader->second(record, value, key);
             }
         }
     }
 
 private:
-    std::unordered_map<std::string_view, Reader> m_readers;
+    std::unordered_map<std::string_view, Reader> readers_;
 };
 
 // Readers that store one member of the record, named by a pointer to it.

@@ -13,7 +13,7 @@ class ObjectListSax {
 public:
     using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 
-    explicit ObjectListSax(const std::function<void(const Json&)>& visit) : m_visit(visit) {}
+    explicit ObjectListSax(const std::function<void(const Json&)>& visit) : visit_(visit) {}
 
     bool null()
     {
@@ -43,44 +43,44 @@ public:
     {
         return scalar([&](DomBuilder& b) { return b.binary(v); });
     }
-    bool key(Json::string_t& k) { return m_builder->key(k); }
+    bool key(Json::string_t& k) { return builder_->key(k); }
 
     bool start_object(std::size_t size)
     {
-        if (m_depth == 0) {
+        if (depth_ == 0) {
             notAList();
         }
-        if (m_depth == 1) {
-            m_element = Json();
-            m_builder.emplace(m_element);
+        if (depth_ == 1) {
+            element_ = Json();
+            builder_.emplace(element_);
         }
-        ++m_depth;
-        return m_builder->start_object(size);
+        ++depth_;
+        return builder_->start_object(size);
     }
 
     bool end_object()
     {
-        m_builder->end_object();
-        if (--m_depth == 1) {
-            m_builder.reset();
-            m_visit(m_element);
+        builder_->end_object();
+        if (--depth_ == 1) {
+            builder_.reset();
+            visit_(element_);
         }
         return true;
     }
 
     bool start_array(std::size_t size)
     {
-        if (m_depth == 1) {
+        if (depth_ == 1) {
             notAnObject();
         }
-        ++m_depth;
-        return m_depth == 1 || m_builder->start_array(size);
+        ++depth_;
+        return depth_ == 1 || builder_->start_array(size);
     }
 
     bool end_array()
     {
-        --m_depth;
-        return m_depth == 0 || m_builder->end_array();
+        --depth_;
+        return depth_ == 0 || builder_->end_array();
     }
 
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
@@ -93,13 +93,13 @@ private:
     template <class Event>
     bool scalar(Event event)
     {
-        if (m_depth == 0) {
+        if (depth_ == 0) {
             notAList();
         }
-        if (m_depth == 1) {
+        if (depth_ == 1) {
             notAnObject();
         }
-        return event(*m_builder);
+        return event(*builder_);
     }
 
     [[noreturn]] static void notAList() { throw JsonError("the text is not a JSON list"); }
@@ -108,10 +108,10 @@ private:
         throw JsonError("an element of the list is not a JSON object");
     }
 
-    const std::function<void(const Json&)>& m_visit;
-    int m_depth = 0;  // 1 inside the list, 2 and more inside an element
-    Json m_element;
-    std::optional<DomBuilder> m_builder;
+    const std::function<void(const Json&)>& visit_;
+    int depth_ = 0;  // 1 inside the list, 2 and more inside an element
+    Json element_;
+    std::optional<DomBuilder> builder_;
 };
 
 }  // namespace

@@ -79,7 +79,7 @@ QString FoundBooking::meta() const
 }
 
 BookingFoundException::BookingFoundException(QString message, QList<FoundBooking> bookings)
-    : m_message(std::move(message)), m_bookings(std::move(bookings)), m_what(text().toStdString())
+    : message_(std::move(message)), bookings_(std::move(bookings)), what_(text().toStdString())
 {
 }
 
@@ -126,11 +126,11 @@ Json BookingFoundException::overrideBody(const Json& body, const QString& statio
 
 QString BookingFoundException::title() const
 {
-    if (m_bookings.size() > 1) {
-        return QString::number(m_bookings.size()) +
+    if (bookings_.size() > 1) {
+        return QString::number(bookings_.size()) +
                QStringLiteral(" bookings today — check in their booking");
     }
-    const QString slot = m_bookings.isEmpty() ? QString() : m_bookings.first().slotLabel;
+    const QString slot = bookings_.isEmpty() ? QString() : bookings_.first().slotLabel;
     return (slot.isEmpty() ? QStringLiteral("Booked today")
                            : QStringLiteral("Booked for ") + slot) +
            QStringLiteral(" — check in their booking");
@@ -138,11 +138,11 @@ QString BookingFoundException::title() const
 
 QString BookingFoundException::customerTitle() const
 {
-    if (m_bookings.size() > 1) {
-        return QStringLiteral("You have ") + QString::number(m_bookings.size()) +
+    if (bookings_.size() > 1) {
+        return QStringLiteral("You have ") + QString::number(bookings_.size()) +
                QStringLiteral(" bookings today");
     }
-    const QString slot = m_bookings.isEmpty() ? QString() : m_bookings.first().slotLabel;
+    const QString slot = bookings_.isEmpty() ? QString() : bookings_.first().slotLabel;
     return slot.isEmpty() ? QStringLiteral("You’re booked today")
                           : QStringLiteral("You’re booked today at ") + slot;
 }

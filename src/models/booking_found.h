@@ -55,22 +55,22 @@ public:
     // again, it tells the Core to make the walk-in although bookings match.
     static Json overrideBody(const Json& body, const QString& station);
 
-    const QString& message() const { return m_message; }
-    const QList<FoundBooking>& bookings() const { return m_bookings; }
+    const QString& message() const { return message_; }
+    const QList<FoundBooking>& bookings() const { return bookings_; }
 
     // The prompt's title for the staff.
     QString title() const;
     // The prompt's title for the customer at the kiosk.
     QString customerTitle() const;
     // `message` when the Core sent one, else `title`.
-    QString text() const { return m_message.isEmpty() ? title() : m_message; }
+    QString text() const { return message_.isEmpty() ? title() : message_; }
 
-    const char* what() const noexcept override { return m_what.c_str(); }
+    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
-    QString m_message;
-    QList<FoundBooking> m_bookings;
-    std::string m_what;
+    QString message_;
+    QList<FoundBooking> bookings_;
+    std::string what_;
 };
 
 }  // namespace vorn

@@ -81,11 +81,11 @@ size_t qHash(const CloudStatus& s, size_t seed) noexcept
 CloudUnavailableException::CloudUnavailableException(QString error, QString message,
                                                      std::optional<QString> reason,
                                                      std::optional<CloudStatus> cloud)
-    : m_error(std::move(error)),
-      m_message(std::move(message)),
-      m_reason(std::move(reason)),
-      m_cloud(std::move(cloud)),
-      m_what(m_message.toStdString())
+    : error_(std::move(error)),
+      message_(std::move(message)),
+      reason_(std::move(reason)),
+      cloud_(std::move(cloud)),
+      what_(message_.toStdString())
 {
 }
 

@@ -70,19 +70,19 @@ public:
 
     // The Core's "error" text, "http_" and the status, "bad_answer",
     // "core_unreachable" or "pairing_required".
-    const QString& error() const { return m_error; }
-    const QString& message() const { return m_message; }
-    const std::optional<QString>& reason() const { return m_reason; }
-    const std::optional<CloudStatus>& cloud() const { return m_cloud; }
+    const QString& error() const { return error_; }
+    const QString& message() const { return message_; }
+    const std::optional<QString>& reason() const { return reason_; }
+    const std::optional<CloudStatus>& cloud() const { return cloud_; }
 
-    const char* what() const noexcept override { return m_what.c_str(); }
+    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
-    QString m_error;
-    QString m_message;
-    std::optional<QString> m_reason;
-    std::optional<CloudStatus> m_cloud;
-    std::string m_what;
+    QString error_;
+    QString message_;
+    std::optional<QString> reason_;
+    std::optional<CloudStatus> cloud_;
+    std::string what_;
 };
 
 }  // namespace vorn

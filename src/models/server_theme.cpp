@@ -160,6 +160,67 @@ ServerTheme ServerTheme::fromJson(const Json& object)
     return t;
 }
 
+QList<ServerTheme> ServerTheme::listFromJson(const Json& list)
+{
+    if (!list.is_array()) {
+        throw JsonError("the theme list is not a list");
+    }
+    QList<ServerTheme> themes;
+    for (const Json& element : list) {
+        themes.append(fromJson(element));
+    }
+    return themes;
+}
+
+namespace {
+
+// "rgba(…)" with the alpha in full: it reads back as the same colour.
+std::string colourText(const QColor& c)
+{
+    return toStd(QStringLiteral("rgba(%1,%2,%3,%4)")
+                     .arg(c.red())
+                     .arg(c.green())
+                     .arg(c.blue())
+                     .arg(c.alphaF(), 0, 'g', 10));
+}
+
+}  // namespace
+
+Json ThemePalette::toJson() const
+{
+    Json o = Json::object();
+    o["bg"] = colourText(bg);
+    o["bgSecondary"] = colourText(bgSecondary);
+    o["text"] = colourText(text);
+    o["heading"] = colourText(heading);
+    o["accent"] = colourText(accent);
+    o["panel"] = colourText(panel);
+    return o;
+}
+
+Json ServerTheme::toJson() const
+{
+    Json o = Json::object();
+    o["id"] = toStd(id);
+    o["name"] = toStd(name);
+    o["alwaysDark"] = alwaysDark;
+    o["appearanceMode"] = toStd(appearanceMode);
+    o["light"] = light.toJson();
+    o["dark"] = dark.toJson();
+    o["hasBackground"] = hasBackground;
+    o["hasLogo"] = hasLogo;
+    Json copies = Json::object();
+    for (auto it = idleCopy.cbegin(); it != idleCopy.cend(); ++it) {
+        Json copy = Json::object();
+        copy["title"] = toStd(it->title);
+        copy["subtitle"] = toStd(it->subtitle);
+        copy["icon"] = toStd(it->icon);
+        copies[toStd(it.key())] = std::move(copy);
+    }
+    o["idleCopy"] = std::move(copies);
+    return o;
+}
+
 ThemePalette ServerTheme::resolve(bool platformDark) const
 {
     if (alwaysDark || appearanceMode == QLatin1String("dark")) {

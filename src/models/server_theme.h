@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,8 @@ struct ThemePalette {
     static ThemePalette fromJson(const Json& object, bool dark);
     // "#rgb", "#rrggbb", "#aarrggbb", or "rgb(...)"/"rgba(...)" anywhere in the text.
     static std::optional<QColor> parseCssColor(const std::optional<QString>& text);
+    // The colours fromJson reads, written so that it reads them back unchanged.
+    Json toJson() const;
 
     bool operator==(const ThemePalette&) const = default;
 };
@@ -54,6 +57,10 @@ struct ServerTheme {
     QHash<QString, IdleCopy> idleCopy;
 
     static ServerTheme fromJson(const Json& object);
+    // A list of theme objects; throws JsonError for anything but a list of them.
+    static QList<ServerTheme> listFromJson(const Json& list);
+    // What fromJson reads back as this theme: the form the app keeps it in.
+    Json toJson() const;
 
     ThemePalette resolve(bool platformDark) const;
     IdleCopy idleCopyFor(const QString& stationId) const;

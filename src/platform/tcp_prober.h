@@ -7,7 +7,8 @@ namespace vorn {
 
 // Outcome of one plain TCP connection attempt.
 struct TcpProbeResult {
-    enum class Kind { opened, socketError, timedOut, otherFailure };
+    // `unresolved`: the host name names no address.
+    enum class Kind { opened, socketError, timedOut, unresolved, otherFailure };
     Kind kind = Kind::otherFailure;
     int osError = 0;  // the operating system's error code for socketError
 };

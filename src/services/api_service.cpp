@@ -1,127 +1,23 @@
 #include "services/api_service.h"
 
-#include "models/cloud_status.h"
-#include "platform/clock.h"
-#include "services/api_errors.h"
+#include "services/core_wire.h"
+#include "services/network_util.h"
 
 #include <QUrl>
 
 namespace vorn {
 
 using namespace json;
+using namespace wire;
 // g++ 12 rejects QStringLiteral inside braced lists in coroutines; u""_s works.
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QString idPath(qint64 id, const char* suffix = "")
-{
-    return QStringLiteral("/api/registrations/") + QString::number(id) +
-           QString::fromLatin1(suffix);
-}
-
-// Request bodies are built outside the coroutines: g++ 12 rejects string
-// literals inside braced lists in a coroutine body.
-Json fieldBody(const char* key, Json value)
-{
-    Json body = Json::object();
-    body[key] = std::move(value);
-    return body;
-}
-
-Json confirmationBody(const QString& code)
-{
-    return fieldBody("confirmation_code", toStd(code));
-}
-
-Json addonEntry(qint64 addonId, qint64 quantity)
-{
-    Json entry = Json::object();
-    entry["addon_id"] = addonId;
-    entry["quantity"] = quantity;
-    return entry;
-}
-
-Json pairBody(const QString& code, const QString& name)
-{
-    Json body = Json::object();
-    body["code"] = toStd(code);
-    body["name"] = toStd(name);
-    return body;
-}
-
-Json closureBody(Json blockIds, const QString& message, const QString& reason)
-{
-    Json body = Json::object();
-    body["block_ids"] = std::move(blockIds);
-    body["customer_message"] = toStd(message);
-    body["reason_code"] = toStd(reason);
-    return body;
-}
-
-Json notifyBody(const QString& kind, qint64 minutes, const QString& syncId)
-{
-    Json body = Json::object();
-    body["sync_id"] = toStd(syncId);
-    body["kind"] = toStd(kind);
-    body["minutes"] = minutes;
-    return body;
-}
-
-Json testCustomerBody(qint64 millis)
-{
-    static const char* const firstNames[] = {"Testy", "Sample", "Demo", "Trial", "Checky"};
-    static const char* const lastNames[] = {"McTest", "Example", "Sampleton", "Tester", "Proof"};
-    Json body = Json::object();
-    body["first_name"] = firstNames[millis % 5];
-    body["last_name"] = lastNames[(millis / 1000) % 5];
-    body["phone"] = "0000000000";
-    body["group_size"] = 1;
-    body["code"] = "__TEST__";
-    body["notes"] = "__VORN_TEST__";
-    body["source_type"] = 1;
-    return body;
-}
-
-}  // namespace
-
-Json objectBody(const HttpResponse& response)
-{
-    Json body = json::parse(response.body);
-    requireObject(body, "answer");
-    return body;
-}
-
-Json ApiService::noCapabilities()
-{
-    Json body = Json::object();
-    body["manager"] = false;
-    body["training"] = false;
-    body["cloud_ready"] = false;
-    body["minute_choices"] = Json::array();
-    return body;
-}
-
 ApiService::ApiService(QString baseUrl, std::optional<QString> token, const Clock& clock)
-    : clock_(clock), baseUrl_(std::move(baseUrl)), token_(std::move(token))
+    : Backend(clock), session_(std::move(baseUrl), std::move(token))
 {
 }
 
 ApiService::~ApiService() = default;
-
-QString todayDateString(const Clock& clock)
-{
-    const QDate d = clock.now().toLocalTime().date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year())
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString ApiService::todayDateString() const
-{
-    return vorn::todayDateString(clock_);
-}
 
 QString ApiService::pathSegment(const QString& text)
 {
@@ -136,20 +32,10 @@ QString ApiService::pathSegment(const QString& text)
 
 // --- The common request procedure ---------------------------------------------
 
-QCoro::Task<HttpResponse> ApiService::request(QByteArray method, QString path,
-                                              QList<std::pair<QString, QString>> query,
+QCoro::Task<HttpResponse> ApiService::request(QByteArray method, QString path, QueryItems query,
                                               std::optional<Json> body)
 {
-    QString url = baseUrl_ + path;
-    for (qsizetype i = 0; i < query.size(); ++i) {
-        url += (i == 0 ? u'?' : u'&') +
-               QString::fromLatin1(QUrl::toPercentEncoding(query[i].first)) + u'=' +
-               QString::fromLatin1(QUrl::toPercentEncoding(query[i].second));
-    }
-    QNetworkRequest req = freshRequest(QUrl(url, QUrl::StrictMode));
-    if (token_) {
-        req.setRawHeader("X-Device-Token", token_->toUtf8());
-    }
+    QNetworkRequest req = session_.request(path, query);
     QByteArray payload;
     if (body) {
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -162,24 +48,6 @@ QCoro::Task<HttpResponse> ApiService::request(QByteArray method, QString path,
         }
     }
     co_return response;
-}
-
-std::optional<PairingRequiredException> ApiService::pairingDemand(const QByteArray& body)
-{
-    try {
-        const Json answer = json::parse(body);
-        const Json* error = given(answer, "error");
-        if (!error || !error->is_string() ||
-            error->get_ref<const std::string&>() != "pairing_required") {
-            return std::nullopt;
-        }
-        const Json* message = given(answer, "message");
-        return PairingRequiredException(message && message->is_string()
-                                            ? toQString(message->get_ref<const std::string&>())
-                                            : QStringLiteral("This device must be paired."));
-    } catch (const JsonError&) {
-        return std::nullopt;  // not JSON: an ordinary answer
-    }
 }
 
 QCoro::Task<bool> ApiService::action(QString path, std::optional<Json> body)
@@ -195,9 +63,9 @@ QCoro::Task<Json> ApiService::getObject(QString path)
 
 // --- Status, queues and registrations ----------------------------------------
 
-QCoro::Task<Json> ApiService::getStatus()
+QCoro::Task<CoreStatus> ApiService::getStatus()
 {
-    co_return co_await getObject(QStringLiteral("/api/status"));
+    co_return CoreStatus::fromJson(co_await getObject(QStringLiteral("/api/status")));
 }
 
 QCoro::Task<QList<Registration>> ApiService::getQueue(QString stationId)
@@ -209,7 +77,7 @@ QCoro::Task<QList<Registration>> ApiService::getQueue(QString stationId)
 
 QCoro::Task<QList<Registration>> ApiService::getRegistrations(std::optional<QString> date)
 {
-    QList<std::pair<QString, QString>> query;
+    QueryItems query;
     if (date) {
         query.append({u"date"_s, *date});
     }
@@ -237,15 +105,15 @@ QCoro::Task<std::optional<PreBookOrder>> ApiService::getOrder(qint64 id)
     co_return PreBookOrder::fromJson(objectBody(r));
 }
 
-QCoro::Task<Json> ApiService::getLatestHandoff(QString station)
+QCoro::Task<Handoff> ApiService::getLatestHandoff(QString station)
 {
-    QList<std::pair<QString, QString>> query{{u"station"_s, station}};
+    QueryItems query{{u"station"_s, station}};
     const HttpResponse r =
         co_await request("GET", QStringLiteral("/api/handoff/latest"), std::move(query));
     if (!isSuccess(r.status)) {
-        co_return fieldBody("has_handoff", false);
+        co_return Handoff{};
     }
-    co_return objectBody(r);
+    co_return Handoff::fromJson(objectBody(r));
 }
 
 QCoro::Task<std::optional<Registration>> ApiService::createRegistration(Json body)
@@ -270,46 +138,11 @@ QCoro::Task<std::optional<Registration>> ApiService::updateRegistration(qint64 i
     co_return Registration::fromJson(objectBody(r));
 }
 
-// --- Stage moves ---------------------------------------------------------------
+// --- Moves -----------------------------------------------------------------------
 
-QCoro::Task<bool> ApiService::checkin(qint64 id)
+QCoro::Task<bool> ApiService::move(StageMove move, qint64 id)
 {
-    co_return co_await action(idPath(id, "/checkin"));
-}
-
-QCoro::Task<bool> ApiService::uncheckin(qint64 id)
-{
-    co_return co_await action(idPath(id, "/uncheckin"));
-}
-
-QCoro::Task<bool> ApiService::start(qint64 id)
-{
-    co_return co_await action(idPath(id, "/start"));
-}
-
-QCoro::Task<bool> ApiService::advance(qint64 id)
-{
-    co_return co_await action(idPath(id, "/advance"));
-}
-
-QCoro::Task<bool> ApiService::retake(qint64 id)
-{
-    co_return co_await action(idPath(id, "/retake"));
-}
-
-QCoro::Task<bool> ApiService::returnToQueue(qint64 id)
-{
-    co_return co_await action(idPath(id, "/return"));
-}
-
-QCoro::Task<bool> ApiService::cancel(qint64 id)
-{
-    co_return co_await action(idPath(id, "/cancel"));
-}
-
-QCoro::Task<bool> ApiService::restore(qint64 id)
-{
-    co_return co_await action(idPath(id, "/restore"));
+    co_return co_await action(idPath(id, movePath(move)));
 }
 
 QCoro::Task<bool> ApiService::reassign(qint64 id, QString station)
@@ -348,7 +181,7 @@ QCoro::Task<bool> ApiService::setCatalogSelection(qint64 id, std::optional<qint6
 
 QCoro::Task<std::optional<ScheduleData>> ApiService::getSchedule(std::optional<QString> date)
 {
-    QList<std::pair<QString, QString>> query;
+    QueryItems query;
     if (date) {
         query.append({u"date"_s, *date});
     }
@@ -393,7 +226,7 @@ QCoro::Task<QList<BookingMatch>> ApiService::lookupReservations(QString query, b
     if (trimmed.size() < 3) {
         co_return QList<BookingMatch>{};
     }
-    QList<std::pair<QString, QString>> params{{u"q"_s, trimmed}};
+    QueryItems params{{u"q"_s, trimmed}};
     if (byName) {
         params.append({u"by"_s, u"name"_s});
     }
@@ -403,26 +236,6 @@ QCoro::Task<QList<BookingMatch>> ApiService::lookupReservations(QString query, b
         throw CloudUnavailableException::fromResponse(r.status, r.body);
     }
     co_return bookingMatchesFrom(r.body);
-}
-
-QList<BookingMatch> ApiService::bookingMatchesFrom(const QByteArray& body)
-{
-    QList<BookingMatch> matches;
-    try {
-        const Json answer = json::parse(body);
-        requireObject(answer, "lookup answer");
-        if (const Json* list = given(answer, "reservations")) {
-            if (!list->is_array()) {
-                throw JsonError("reservations is not a list");
-            }
-            for (const Json& element : *list) {
-                matches.append(BookingMatch::fromJson(requireObject(element, "reservation")));
-            }
-        }
-    } catch (const JsonError&) {
-        throw CloudUnavailableException::badAnswer();
-    }
-    return matches;
 }
 
 // --- Catalog and configuration ---------------------------------------------------
@@ -443,118 +256,122 @@ QCoro::Task<std::optional<QString>> ApiService::getNextCode()
         co_return std::nullopt;
     }
     const Json body = objectBody(r);
-    const Json* code = given(body, "code");
-    if (!code || !code->is_string()) {
-        co_return std::nullopt;
-    }
-    co_return toQString(code->get_ref<const std::string&>());
+    co_return textIfText(given(body, "code"));
 }
 
-QCoro::Task<Json> ApiService::getConfigStations()
+QCoro::Task<StationSettings> ApiService::getConfigStations()
 {
-    co_return co_await getObject(QStringLiteral("/api/config/stations"));
+    co_return StationSettings::fromJson(co_await getObject(QStringLiteral("/api/config/stations")));
 }
 
-QCoro::Task<Json> ApiService::getConfigSections()
+QCoro::Task<SectionVisibility> ApiService::getConfigSections()
 {
-    co_return co_await getObject(QStringLiteral("/api/config/sections"));
+    co_return SectionVisibility::fromJson(
+        co_await getObject(QStringLiteral("/api/config/sections")));
 }
 
-QCoro::Task<Json> ApiService::getConfigFields()
+QCoro::Task<FieldConfig> ApiService::getConfigFields()
 {
-    co_return co_await getObject(QStringLiteral("/api/config/fields"));
+    co_return FieldConfig::fromJson(co_await getObject(QStringLiteral("/api/config/fields")));
 }
 
-QCoro::Task<Json> ApiService::getConfigEntitlements()
+QCoro::Task<EntitlementConfig> ApiService::getConfigEntitlements()
 {
-    co_return co_await getObject(QStringLiteral("/api/config/entitlements"));
+    co_return EntitlementConfig::fromJson(
+        co_await getObject(QStringLiteral("/api/config/entitlements")));
 }
 
-QCoro::Task<Json> ApiService::getConfigTheme()
+QCoro::Task<ServerTheme> ApiService::getConfigTheme()
 {
-    co_return co_await getObject(QStringLiteral("/api/config/theme"));
+    co_return ServerTheme::fromJson(co_await getObject(QStringLiteral("/api/config/theme")));
 }
 
-QCoro::Task<Json> ApiService::getConfigThemes()
+QCoro::Task<QList<ServerTheme>> ApiService::getConfigThemes()
 {
     const Json body = co_await getObject(QStringLiteral("/api/config/themes"));
     const Json* themes = given(body, "themes");
     if (!themes) {
-        co_return Json::array();
+        co_return QList<ServerTheme>{};
     }
-    if (!themes->is_array()) {
-        throw JsonError("themes is not a list");
-    }
-    co_return *themes;
+    co_return ServerTheme::listFromJson(*themes);
 }
 
 // --- Entitlements and operations -------------------------------------------------
 
-QCoro::Task<Json> ApiService::getEntitlements(QString code)
+QCoro::Task<Entitlements> ApiService::getEntitlements(QString code)
 {
-    co_return co_await getObject(QStringLiteral("/api/entitlements/") + pathSegment(code));
+    co_return Entitlements::fromJson(
+        co_await getObject(QStringLiteral("/api/entitlements/") + pathSegment(code)));
 }
 
-QCoro::Task<Json> ApiService::addEntitlements(QString code, qint64 amount)
+QCoro::Task<Entitlements> ApiService::addEntitlements(QString code, qint64 amount)
 {
     const QString path =
         QStringLiteral("/api/entitlements/") + pathSegment(code) + QStringLiteral("/add");
-    co_return objectBody(co_await request("POST", path, {}, fieldBody("amount", amount)));
+    const HttpResponse r = co_await request("POST", path, {}, fieldBody("amount", amount));
+    co_return Entitlements::fromJson(objectBody(r));
 }
 
-QCoro::Task<Json> ApiService::getOperationsCapabilities()
+QCoro::Task<OperationsCapabilities> ApiService::getOperationsCapabilities()
 {
+    // Whatever keeps the answer away, this device is simply not a manager device
+    // now; an answer that says something unreadable is another matter.
+    std::optional<Json> answer;
     try {
         const HttpResponse r =
             co_await request("GET", QStringLiteral("/api/operations/capabilities"));
         if (isSuccess(r.status)) {
-            co_return objectBody(r);
+            answer = objectBody(r);
         }
-    } catch (...) {
-        // Whatever went wrong, this device is simply not a manager device now.
+    } catch (const BackendError&) {
+    } catch (const JsonError&) {
     }
-    co_return noCapabilities();
+    if (!answer) {
+        co_return OperationsCapabilities{};
+    }
+    co_return OperationsCapabilities::fromJson(*answer);
 }
 
-QCoro::Task<Json> ApiService::getOperationsBlocks()
+QCoro::Task<OperationsBlocks> ApiService::getOperationsBlocks()
 {
     const HttpResponse r = co_await request("GET", QStringLiteral("/api/operations/blocks"));
     if (!isSuccess(r.status)) {
-        co_return Json::object();
+        co_return OperationsBlocks{};
     }
-    co_return objectBody(r);
+    co_return OperationsBlocks::fromJson(objectBody(r));
 }
 
-QCoro::Task<Json> ApiService::declareBlocksClosure(Json blockIds, QString customerMessage,
-                                                   QString reasonCode)
+QCoro::Task<ClosureResult> ApiService::declareBlocksClosure(QList<qint64> blockIds,
+                                                            QString customerMessage,
+                                                            QString reasonCode)
 {
-    Json body = closureBody(std::move(blockIds), customerMessage, reasonCode);
-    co_return objectBody(
-        co_await request("POST", QStringLiteral("/api/operations/closure"), {}, std::move(body)));
+    Json body = closureBody(blockIds, customerMessage, reasonCode);
+    const HttpResponse r =
+        co_await request("POST", QStringLiteral("/api/operations/closure"), {}, std::move(body));
+    co_return ClosureResult::fromJson(objectBody(r));
 }
 
-QCoro::Task<Json> ApiService::sendPersonNotification(QString kind, qint64 minutes, QString syncId)
+QCoro::Task<NotificationResult> ApiService::sendPersonNotification(QString kind, qint64 minutes,
+                                                                   QString syncId)
 {
     Json body = notifyBody(kind, minutes, syncId);
-    co_return objectBody(co_await request("POST", QStringLiteral("/api/operations/notify_person"),
-                                          {}, std::move(body)));
+    const HttpResponse r = co_await request("POST", QStringLiteral("/api/operations/notify_person"),
+                                            {}, std::move(body));
+    co_return NotificationResult::fromJson(objectBody(r));
 }
 
 // --- Pairing and the station PIN -----------------------------------------------
 
 QCoro::Task<QString> ApiService::pair(QString code, QString name)
 {
-    QNetworkRequest req =
-        freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/pair"), QUrl::StrictMode));
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest req = untokenedRequest(session_, QStringLiteral("/api/pair"),
+                                           QByteArrayLiteral("application/json"));
     const HttpResponse r = co_await Http::send(std::move(req), "POST", dump(pairBody(code, name)));
     const Json body = objectBody(r);
     const Json* token = given(body, "token");
     if (r.status == 200 && token && token->is_string()) {
         const QString paired = toQString(token->get_ref<const std::string&>());
-        token_ = paired;
+        session_.setToken(paired);
         // A const copy: QCoro 0.8 moves from a non-const lvalue given to co_return.
         co_return paired;
     }
@@ -566,59 +383,17 @@ QCoro::Task<QString> ApiService::pair(QString code, QString name)
 
 QCoro::Task<bool> ApiService::verifyStationPIN(QString pin)
 {
+    const QByteArray form = "pin=" + QUrl::toPercentEncoding(pin) +
+                            "&return=" + QUrl::toPercentEncoding(QStringLiteral("/api/status"));
     try {
         QNetworkRequest req =
-            freshRequest(QUrl(baseUrl_ + QStringLiteral("/api/device/pin"), QUrl::StrictMode));
-        req.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-        const QByteArray form = "pin=" + QUrl::toPercentEncoding(pin) +
-                                "&return=" + QUrl::toPercentEncoding(QStringLiteral("/api/status"));
+            untokenedRequest(session_, QStringLiteral("/api/device/pin"),
+                             QByteArrayLiteral("application/x-www-form-urlencoded"));
         const HttpResponse r = co_await Http::send(std::move(req), "POST", form);
         co_return r.status == 302;
-    } catch (...) {
+    } catch (const TransportError&) {
         co_return false;
     }
-}
-
-// --- Made of the operations above ----------------------------------------------
-
-QCoro::Task<std::optional<Registration>> ApiService::createWalkIn(Json body)
-{
-    const std::optional<Registration> created = co_await createRegistration(std::move(body));
-    if (!created) {
-        co_return std::nullopt;
-    }
-    if (created->status == u"registered") {
-        co_await checkin(created->id);
-    }
-    co_await start(created->id);
-    co_return created;
-}
-
-QCoro::Task<bool> ApiService::checkInBooking(FoundBooking booking, bool andStart)
-{
-    // Not as a conditional expression: g++ 12 destroys what a co_await inside one
-    // leaves behind twice.
-    bool done = false;
-    if (booking.action == u"return_to_queue") {
-        done = co_await restore(booking.id);
-    } else {
-        done = co_await checkin(booking.id);
-    }
-    if (!done) {
-        co_return false;
-    }
-    if (andStart) {
-        co_await start(booking.id);
-    }
-    co_return true;
-}
-
-QCoro::Task<std::optional<Registration>> ApiService::createTestCustomer()
-{
-    co_return co_await createRegistration(testCustomerBody(clock_.now().toMSecsSinceEpoch()));
 }
 
 }  // namespace vorn

@@ -1,13 +1,8 @@
 #include "services/app_state.h"
 
-#include "platform/preferences.h"
-#include "platform/system_info.h"
-#include "services/api_service.h"
-#include "services/preference_keys.h"
+#include "services/backend.h"
 
 #include <QPointer>
-#include <QTimer>
-#include <QUrl>
 
 namespace vorn {
 
@@ -15,10 +10,20 @@ AppState::AppState(PlatformServices services, Timings timings, QObject* parent)
     : QObject(parent),
       platform_(std::move(services)),
       timings_(timings),
-      localStore_(*platform_.preferences, *platform_.clock,
-                  platform_.system->applicationSupportDir() + QStringLiteral("/local_store.json")),
-      discovery_(platform_.makeServiceBrowser)
+      settings_(*platform_.preferences, this),
+      connection_(platform_, timings_, settings_, this),
+      theme_(platform_, timings_, connection_, this),
+      feed_(timings_, *platform_.clock, connection_, settings_, theme_, this)
 {
+    connection_.setHooks({
+        .loadConfig = [this] { return feed_.loadConfig(); },
+        .startPolling = [this] { feed_.startPolling(); },
+        .stopPolling = [this] { feed_.stopPolling(); },
+    });
+    connect(&settings_, &DeviceSettings::changed, this, &AppState::changed);
+    connect(&connection_, &Connection::changed, this, &AppState::changed);
+    connect(&theme_, &ThemeState::changed, this, &AppState::changed);
+    connect(&feed_, &StationFeed::changed, this, &AppState::changed);
 }
 
 AppState::~AppState()
@@ -28,249 +33,162 @@ AppState::~AppState()
 
 // --- Derived ---------------------------------------------------------------
 
-bool AppState::showSchedule() const
-{
-    if (stationType_ == StationType::host) {
-        return overrides_.showSchedule.value_or(true);
-    }
-    if (stationType_ == StationType::camera) {
-        return overrides_.showSchedule.value_or(config_.cameraScheduleEnabled);
-    }
-    return false;
-}
-
-bool AppState::showWalkIn() const
-{
-    if (stationType_ == StationType::host) {
-        return overrides_.showWalkIn.value_or(true);
-    }
-    if (stationType_ == StationType::camera) {
-        return overrides_.showWalkIn.value_or(config_.cameraWalkInEnabled);
-    }
-    return false;
-}
-
-std::optional<ServerTheme> AppState::effectiveTheme() const
-{
-    if (!overrides_.themeId) {
-        return theme_;
-    }
-    for (const ServerTheme& candidate : themeCatalog_) {
-        if (candidate.id == *overrides_.themeId) {
-            // The chosen palette, but what the Core serves (logo, background, how
-            // to follow the system) stays the current theme's.
-            ServerTheme chosen = candidate;
-            chosen.appearanceMode = theme_ ? theme_->appearanceMode : QStringLiteral("system");
-            chosen.hasBackground = theme_ && theme_->hasBackground;
-            chosen.hasLogo = theme_ && theme_->hasLogo;
-            return chosen;
-        }
-    }
-    return theme_;
-}
-
 std::optional<QString> AppState::displayEventName() const
 {
-    if (locationName_ && !locationName_->isEmpty()) {
-        return locationName_;
+    if (locationName() && !locationName()->isEmpty()) {
+        return locationName();
     }
-    return eventName_;
-}
-
-std::optional<QString> AppState::serverHostName() const
-{
-    if (!serverUrl_) {
-        return std::nullopt;
-    }
-    const QUrl url(*serverUrl_, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) {
-        return std::nullopt;
-    }
-    return url.host();
+    return eventName();
 }
 
 std::optional<CloudStatus> AppState::cloudWarning() const
 {
-    if (!cloudStatus_ || !serverUrl_ || !stationType_ || !connected_ || needsPairing_) {
+    const auto& cloud = cloudStatus();
+    if (!cloud || !serverUrl() || !stationType() || !connected() || needsPairing()) {
         return std::nullopt;
     }
-    if (cloudStatus_->state != CloudState::reconnecting &&
-        cloudStatus_->state != CloudState::offline) {
+    if (cloud->state != CloudState::reconnecting && cloud->state != CloudState::offline) {
         return std::nullopt;
     }
-    return cloudStatus_;
+    return cloud;
 }
 
-bool AppState::viewingToday() const
-{
-    if (!viewDateOverride_) {
-        return true;
-    }
-    return api_ && *viewDateOverride_ == api_->todayDateString();
-}
-
-QString AppState::viewDate() const
-{
-    if (viewDateOverride_) {
-        return *viewDateOverride_;
-    }
-    return api_ ? api_->todayDateString() : QString();
-}
-
-// --- Preferences -------------------------------------------------------------
+// --- Start-up and the modes ------------------------------------------------------
 
 QCoro::Task<> AppState::loadPreferences()
 {
-    Preferences& prefs = *platform_.preferences;
-    serverUrl_ = prefs.text(prefkeys::serverUrl);
-    restoreCachedTheme();
-    appMode_ = appModeFromName(prefs.text(prefkeys::appMode).value_or(QString()));
-    lanSyncEnabled_ = prefs.boolean(prefkeys::lanSyncEnabled).value_or(true);
-    handoffStation_ = prefs.text(prefkeys::handoffStation).value_or(QStringLiteral("checkout"));
-    if (!appMode_ && serverUrl_) {
-        // A device set up before there were modes was always coordinated.
-        appMode_ = AppMode::coordinated;
-        prefs.setText(prefkeys::appMode, appModeName(AppMode::coordinated));
-    }
-    stationType_ = stationTypeFromId(prefs.text(prefkeys::stationType).value_or(QString()));
-    overrides_ = LocalOverrides::load(prefs);
-
-    if (appMode_ == AppMode::coordinated) {
+    settings_.load();
+    theme_.restoreCached();
+    if (settings_.appMode() == AppMode::coordinated) {
         QPointer alive(this);
-        co_await connectFromPreferences();
+        if (!settings_.lanSyncEnabled()) {
+            co_await connection_.activateLocalMode();
+        } else if (!settings_.serverUrl()) {
+            connection_.startAutoConnect();
+        } else {
+            co_await connection_.connectToKnownUrl();
+        }
         if (!alive) {
             co_return;
         }
     }
-
     preferencesLoaded_ = true;
-    notify();
+    Q_EMIT changed();
 }
 
-void AppState::restoreCachedTheme()
+QCoro::Task<> AppState::setAppMode(AppMode mode)
 {
-    const Preferences& prefs = *platform_.preferences;
-    const auto themeText = prefs.text(prefkeys::cachedTheme);
-    const auto catalogText = prefs.text(prefkeys::cachedThemeCatalog);
-    try {
-        std::optional<ServerTheme> theme = theme_;
-        QList<ServerTheme> catalog = themeCatalog_;
-        if (themeText) {
-            theme = ServerTheme::fromJson(json::parse(themeText->toUtf8()));
-        }
-        if (catalogText) {
-            const Json list = json::parse(catalogText->toUtf8());
-            if (!list.is_array()) {
-                throw JsonError("cached theme catalog is not a list");
-            }
-            catalog.clear();
-            for (const Json& element : list) {
-                catalog.append(ServerTheme::fromJson(element));
-            }
-        }
-        theme_ = std::move(theme);
-        themeCatalog_ = std::move(catalog);
-    } catch (const JsonError&) {
-        // A damaged cache is ignored; the Core's theme replaces it once it answers.
+    settings_.setAppMode(mode);
+    QPointer alive(this);
+    if (mode == AppMode::standalone) {
+        feed_.stopPolling();
+        connection_.stopAutoConnect();
+    } else if (!settings_.lanSyncEnabled()) {
+        co_await connection_.activateLocalMode();
+    } else if (!settings_.serverUrl()) {
+        connection_.startAutoConnect();
+    } else if (!connection_.backend()) {
+        // A device that started in standalone mode has not connected yet.
+        co_await connection_.connectToKnownUrl();
+    } else if (settings_.stationType()) {
+        feed_.startPolling();
+    }
+    if (alive) {
+        Q_EMIT changed();
     }
 }
 
-// --- Setters -----------------------------------------------------------------
+QCoro::Task<> AppState::setLanSyncEnabled(bool on)
+{
+    settings_.setLanSyncEnabled(on);
+    feed_.stopPolling();
+    QPointer alive(this);
+    if (on) {
+        connection_.disconnectBackend();
+        if (!settings_.serverUrl()) {
+            connection_.startAutoConnect();
+        } else {
+            co_await connection_.connectToKnownUrl();
+        }
+    } else {
+        connection_.stopAutoConnect();
+        co_await connection_.activateLocalMode();
+    }
+    if (alive) {
+        Q_EMIT changed();
+    }
+}
 
 void AppState::setStationType(StationType type)
 {
-    stationType_ = type;
-    platform_.preferences->setText(prefkeys::stationType, stationId(type));
-    notify();
-    startPolling();
+    settings_.setStationType(type);
+    feed_.startPolling();
 }
 
-QCoro::Task<> AppState::setViewDate(std::optional<QString> date)
-{
-    viewDateOverride_ = std::move(date);
-    notify();
-    QPointer alive(this);
-    auto data = loadData();
-    auto schedule = loadSchedule();
-    co_await std::move(data);
-    if (alive) {
-        co_await std::move(schedule);
-    }
-}
+// --- Settings ------------------------------------------------------------------------
 
-QCoro::Task<> AppState::setHandoffStation(QString station)
+void AppState::changeOverrides(const std::function<void(LocalOverrides&)>& change)
 {
-    handoffStation_ = std::move(station);
-    platform_.preferences->setText(prefkeys::handoffStation, handoffStation_);
-    handoffRegistration_.reset();
-    handoffOrder_.reset();
-    handoffTimestamp_.reset();
-    notify();
-    co_await loadHandoff();
+    LocalOverrides overrides = settings_.overrides();
+    change(overrides);
+    settings_.setOverrides(std::move(overrides));
 }
 
 QCoro::Task<> AppState::setShowScheduleOverride(std::optional<bool> value)
 {
-    overrides_.showSchedule = value;
-    saveOverrides();
-    notify();
-    if (showSchedule() && !schedule_) {
-        co_await loadSchedule();
+    changeOverrides([&](LocalOverrides& o) { o.showSchedule = value; });
+    if (feed_.showSchedule() && !schedule()) {
+        co_await feed_.loadSchedule();
     }
 }
 
 void AppState::setShowWalkInOverride(std::optional<bool> value)
 {
-    overrides_.showWalkIn = value;
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.showWalkIn = value; });
 }
 
 void AppState::setThemeOverride(std::optional<QString> id)
 {
-    overrides_.themeId = std::move(id);
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.themeId = std::move(id); });
 }
 
 void AppState::setIdleEnabled(bool on)
 {
-    overrides_.idleEnabled = on;
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.idleEnabled = on; });
 }
 
 void AppState::setIdleTimeoutOverride(std::optional<qint64> minutes)
 {
-    overrides_.idleTimeoutMinutes = minutes;
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.idleTimeoutMinutes = minutes; });
 }
 
 void AppState::setIdleTransition(QString name)
 {
-    overrides_.idleTransition = std::move(name);
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.idleTransition = std::move(name); });
 }
 
 void AppState::setEmergencyOpsEnabled(bool on)
 {
-    overrides_.emergencyOpsEnabled = on;
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.emergencyOpsEnabled = on; });
 }
 
 void AppState::setMessagingOpsEnabled(bool on)
 {
-    overrides_.messagingOpsEnabled = on;
-    saveOverrides();
-    notify();
+    changeOverrides([&](LocalOverrides& o) { o.messagingOpsEnabled = on; });
 }
 
-void AppState::saveOverrides()
+// --- Connection lifecycle ------------------------------------------------------------
+
+void AppState::clearServer()
 {
-    overrides_.save(*platform_.preferences);
+    feed_.stopPolling();
+    connection_.clearServer();
+}
+
+void AppState::dispose()
+{
+    feed_.stopPolling();
+    connection_.dispose();
 }
 
 }  // namespace vorn

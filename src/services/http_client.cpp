@@ -1,8 +1,9 @@
 #include "services/http_client.h"
 
+#include "services/backend_errors.h"
 #include "services/network_util.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -31,6 +32,36 @@ public:
 
 }  // namespace
 
+// One request as its sender waits for it: ended when the reply finishes, or when
+// the sender's scope gives it up first.
+class Exchange : public QObject {
+    Q_OBJECT
+public:
+    explicit Exchange(QNetworkReply* reply) : reply_(reply)
+    {
+        connect(reply, &QNetworkReply::finished, this, &Exchange::ended);
+    }
+
+    bool givenUp() const { return givenUp_; }
+
+    void giveUp()
+    {
+        if (givenUp_ || !reply_ || reply_->isFinished()) {
+            return;
+        }
+        givenUp_ = true;
+        disconnect(reply_, nullptr, this, nullptr);
+        Q_EMIT ended();
+    }
+
+Q_SIGNALS:
+    void ended();
+
+private:
+    QPointer<QNetworkReply> reply_;
+    bool givenUp_ = false;
+};
+
 QByteArray HttpResponse::header(const QByteArray& name) const
 {
     for (const auto& [key, value] : headers) {
@@ -43,10 +74,10 @@ QByteArray HttpResponse::header(const QByteArray& name) const
 
 void RequestScope::abort()
 {
-    const auto replies = replies_;
-    for (const QPointer<QNetworkReply>& reply : replies) {
-        if (reply && reply->isRunning()) {
-            reply->abort();
+    const auto exchanges = exchanges_;
+    for (const QPointer<Exchange>& exchange : exchanges) {
+        if (exchange) {
+            exchange->giveUp();
         }
     }
 }
@@ -79,14 +110,20 @@ QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method,
     QNetworkReply* reply = body.isNull() && method != "POST" && method != "PUT"
                                ? manager().sendCustomRequest(request, method)
                                : manager().sendCustomRequest(request, method, body);
-    if (RequestScope* scope = activeScope()) {
-        scope->replies_.append(reply);
-    }
+    // Dropping the reply ends its transfer, whether it finished or was given up.
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
+    Exchange exchange(reply);
+    if (RequestScope* scope = activeScope()) {
+        scope->exchanges_.append(&exchange);
+    }
 
-    co_await qCoro(reply).waitForFinished();
-
+    if (!reply->isFinished()) {
+        co_await qCoro(&exchange, &Exchange::ended);
+    }
+    if (exchange.givenUp()) {
+        throw TransportError("request given up");
+    }
     const std::optional<int> status = answerStatus(*reply);
     if (!status) {
         throw TransportError(reply->errorString().toStdString());
@@ -99,3 +136,5 @@ QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method,
 }
 
 }  // namespace vorn
+
+#include "http_client.moc"

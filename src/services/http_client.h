@@ -1,14 +1,10 @@
 #pragma once
 
-#include "services/timings.h"
-
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QNetworkRequest>
 #include <QPointer>
-
-#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -22,6 +18,8 @@ struct HttpResponse {
     QList<std::pair<QByteArray, QByteArray>> headers;
 };
 
+class Exchange;
+
 // Requests started while a scope is active join it, so that a caller's time
 // limit can abort exactly the requests it started. A request joins when it is
 // sent, which happens before the sending coroutine first waits.
@@ -31,6 +29,10 @@ public:
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
 
+    // Gives up every request of the scope that is still under way: whoever awaits
+    // one resumes at once with a TransportError, and the reply is dropped, which
+    // ends its transfer. It is never aborted: a reply whose own failure is already
+    // on its way would then fail twice. Each reply ends exactly once.
     void abort();
 
     // Makes `scope` the active one for as long as the activation lives.
@@ -45,7 +47,7 @@ public:
 
 private:
     friend class Http;
-    QList<QPointer<QNetworkReply>> replies_;
+    QList<QPointer<Exchange>> exchanges_;
 };
 
 // Plain HTTP on the UI thread, one fresh connection per request.
@@ -53,19 +55,11 @@ class Http {
 public:
     static QNetworkAccessManager& manager();
 
-    // Sends the request (made with freshRequest) and waits for the whole answer.
+    // Sends the request (built by a CoreSession) and waits for the whole answer.
     // Any answer with a status is returned, whatever the status; no complete
     // answer throws TransportError.
     static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
                                           QByteArray body = {});
 };
 
-// Runs `work` (which starts its requests at once) and waits at most `limit` for
-// it; when the limit passes first, its requests are aborted and TimeoutError is
-// thrown.
-template <typename T>
-QCoro::Task<T> withTimeLimit(Millis limit, std::function<QCoro::Task<T>()> work);
-
 }  // namespace vorn
-
-#include "services/http_client_impl.h"

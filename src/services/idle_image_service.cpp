@@ -3,6 +3,7 @@
 #include "json/json_readers.h"
 #include "platform/system_info.h"
 #include "services/background.h"
+#include "services/backend_errors.h"
 #include "services/http_client.h"
 #include "services/network_util.h"
 
@@ -23,13 +24,9 @@ namespace {
 
 const QString kManifest = QStringLiteral("manifest.json");
 
-QNetworkRequest pictureRequest(const QString& url, const std::optional<QString>& token,
-                               Millis stallLimit)
+QNetworkRequest pictureRequest(const CoreSession& session, const QString& path, Millis stallLimit)
 {
-    QNetworkRequest request = freshRequest(QUrl(url));
-    if (token) {
-        request.setRawHeader("X-Device-Token", token->toUtf8());
-    }
+    QNetworkRequest request = session.request(path);
     request.setTransferTimeout(static_cast<int>(stallLimit.count()));
     return request;
 }
@@ -144,11 +141,15 @@ QStringList cachedPaths(const QDir& dir)
     return paths;
 }
 
-QCoro::Task<> download(QString url, QString path, std::optional<QString> token, Millis stallLimit)
+QCoro::Task<> download(CoreSession session, QString name, QString path, Millis stallLimit)
 {
+    const QNetworkRequest request = pictureRequest(
+        session,
+        QStringLiteral("/api/idle/images/") + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+        stallLimit);
     HttpResponse response;
     try {
-        response = co_await Http::send(pictureRequest(url, token, stallLimit), "GET");
+        response = co_await Http::send(request, "GET");
     } catch (const TransportError&) {
         co_return;  // asked for again at the next sync while no file of that name exists
     }
@@ -164,8 +165,7 @@ QCoro::Task<> download(QString url, QString path, std::optional<QString> token, 
     co_await written;
 }
 
-QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
-                                    std::optional<QString> token, Millis stallLimit)
+QCoro::Task<QStringList> syncFolder(QString folder, CoreSession session, Millis stallLimit)
 {
     // A folder that is a link leads elsewhere, where the sync would delete
     // whatever the Core does not list: it is not used at all.
@@ -179,10 +179,10 @@ QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
     const Json previous = readManifest(dir);
 
     std::optional<Json> images;
+    const QNetworkRequest listRequest =
+        pictureRequest(session, QStringLiteral("/api/idle/images"), stallLimit);
     try {
-        images = pictureList(co_await Http::send(
-            pictureRequest(baseUrl + QStringLiteral("/api/idle/images"), token, stallLimit),
-            "GET"));
+        images = pictureList(co_await Http::send(listRequest, "GET"));
     } catch (const TransportError&) {
     }
     if (!images) {
@@ -206,9 +206,7 @@ QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
         if (known != previous.end() && *known == version && isPlainFile(path)) {
             continue;
         }
-        co_await download(baseUrl + QStringLiteral("/api/idle/images/") +
-                              QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                          path, token, stallLimit);
+        co_await download(session, name, path, stallLimit);
     }
 
     removeUnlisted(dir, wanted);
@@ -219,15 +217,14 @@ QCoro::Task<QStringList> syncFolder(QString folder, QString baseUrl,
 }  // namespace
 
 QCoro::Task<QStringList> IdleImageService::sync(const SystemInfo& system, const Timings& timings,
-                                                QString baseUrl, std::optional<QString> token)
+                                                CoreSession session)
 {
     const QString supportDir = system.applicationSupportDir();
     if (supportDir.isEmpty()) {
         // Without it the folder would land at the root of the file system.
         throw std::runtime_error("no application-support directory");
     }
-    return syncFolder(folderIn(supportDir), std::move(baseUrl), std::move(token),
-                      timings.idleSyncStall);
+    return syncFolder(folderIn(supportDir), std::move(session), timings.idleSyncStall);
 }
 
 QString IdleImageService::folderIn(const QString& supportDir)

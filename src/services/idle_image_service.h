@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/core_session.h"
 #include "services/timings.h"
 
 #include <QCoroTask>
@@ -18,13 +19,13 @@ class SystemInfo;
 // (picture name → the version the Core reported for it) are the only state.
 class IdleImageService {
 public:
-    // Brings the folder in line with the Core's list at `baseUrl`: downloads new and
+    // Brings the folder in line with the Core's list: downloads new and
     // changed pictures in the Core's order, deletes files the Core no longer lists,
     // and returns the full paths of the pictures on disk in ascending order. When
     // the Core cannot be asked or answers badly, the folder stays as it is and its
     // pictures are returned. Only a failing file system makes it throw.
     static QCoro::Task<QStringList> sync(const SystemInfo& system, const Timings& timings,
-                                         QString baseUrl, std::optional<QString> token);
+                                         CoreSession session);
 
     // The cache folder below `supportDir`.
     static QString folderIn(const QString& supportDir);

@@ -2,58 +2,24 @@
 
 #include "services/local_store.h"
 
-#include <stdexcept>
-
 namespace vorn {
 
 namespace {
 
-// The fixed answers are built outside the coroutines: g++ 12 rejects string
-// literals inside braced lists in a coroutine body.
-
-Json statusAnswer()
-{
-    Json answer = Json::object();
-    answer["event_name"] = "Local Mode";
-    return answer;
-}
-
-Json entitlementSettingsAnswer()
-{
-    Json answer = Json::object();
-    answer["enabled"] = false;
-    answer["addMode"] = "presets";
-    answer["presetValues"] = Json::array({1});
-    answer["sliderMax"] = 10;
-    return answer;
-}
-
-Json operationsRefusal()
-{
-    Json answer = Json::object();
-    answer["error"] = true;
-    answer["message"] = "Not available in local mode";
-    return answer;
-}
-
-Json entitlementsRefusal()
-{
-    Json answer = Json::object();
-    answer["ok"] = false;
-    answer["error"] = "Not available in local mode";
-    return answer;
-}
+const QString kNotAvailable = QStringLiteral("Not available in local mode");
 
 }  // namespace
 
 LocalApiService::LocalApiService(LocalStore& store, const Clock& clock)
-    : ApiService(QStringLiteral("local://"), std::nullopt, clock), store_(store)
+    : Backend(clock), store_(store)
 {
 }
 
-QCoro::Task<Json> LocalApiService::getStatus()
+QCoro::Task<CoreStatus> LocalApiService::getStatus()
 {
-    co_return statusAnswer();
+    CoreStatus status;
+    status.eventName = QStringLiteral("Local Mode");
+    co_return status;
 }
 
 QCoro::Task<QList<Registration>> LocalApiService::getQueue(QString stationId)
@@ -63,7 +29,16 @@ QCoro::Task<QList<Registration>> LocalApiService::getQueue(QString stationId)
 
 QCoro::Task<QList<Registration>> LocalApiService::getRegistrations(std::optional<QString> date)
 {
-    co_return date ? store_.getRegistrationsForDate(*date) : store_.getAllRegistrations();
+    if (date) {
+        co_return store_.getRegistrationsForDate(*date);
+    }
+    co_return store_.getAllRegistrations();
+}
+
+QCoro::Task<Registration> LocalApiService::getRegistration(qint64)
+{
+    throw LocalModeUnsupported("getRegistration");
+    co_return Registration{};
 }
 
 QCoro::Task<OverviewStats> LocalApiService::getOverview()
@@ -71,66 +46,34 @@ QCoro::Task<OverviewStats> LocalApiService::getOverview()
     co_return store_.getOverview();
 }
 
+QCoro::Task<std::optional<PreBookOrder>> LocalApiService::getOrder(qint64)
+{
+    throw LocalModeUnsupported("getOrder");
+    co_return std::nullopt;
+}
+
+QCoro::Task<Handoff> LocalApiService::getLatestHandoff(QString)
+{
+    throw LocalModeUnsupported("getLatestHandoff");
+    co_return Handoff{};
+}
+
 QCoro::Task<std::optional<Registration>> LocalApiService::createRegistration(Json body)
 {
     co_return store_.createRegistration(body);
 }
 
-QCoro::Task<std::optional<Registration>> LocalApiService::createWalkIn(Json body)
+QCoro::Task<std::optional<Registration>> LocalApiService::updateRegistration(qint64, Json)
 {
-    Registration created = store_.createRegistration(body);
-    store_.checkin(created.id);
-    store_.start(created.id);
-    co_return created;
+    throw LocalModeUnsupported("updateRegistration");
+    co_return std::nullopt;
 }
 
 // --- Moves: always accepted ----------------------------------------------------------
 
-QCoro::Task<bool> LocalApiService::checkin(qint64 id)
+QCoro::Task<bool> LocalApiService::move(StageMove move, qint64 id)
 {
-    store_.checkin(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::uncheckin(qint64 id)
-{
-    store_.uncheckin(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::start(qint64 id)
-{
-    store_.start(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::advance(qint64 id)
-{
-    store_.advance(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::retake(qint64 id)
-{
-    store_.retake(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::returnToQueue(qint64 id)
-{
-    store_.returnToQueue(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::cancel(qint64 id)
-{
-    store_.cancel(id);
-    co_return true;
-}
-
-QCoro::Task<bool> LocalApiService::restore(qint64 id)
-{
-    store_.restore(id);
+    store_.move(move, id);
     co_return true;
 }
 
@@ -138,6 +81,19 @@ QCoro::Task<bool> LocalApiService::reassign(qint64 id, QString station)
 {
     store_.reassign(id, station);
     co_return true;
+}
+
+QCoro::Task<bool> LocalApiService::reorder(QList<qint64>)
+{
+    throw LocalModeUnsupported("reorder");
+    co_return false;
+}
+
+QCoro::Task<bool> LocalApiService::setCatalogSelection(qint64, std::optional<qint64>,
+                                                       AddonQuantities)
+{
+    throw LocalModeUnsupported("setCatalogSelection");
+    co_return false;
 }
 
 // --- Schedule and lookups ------------------------------------------------------------
@@ -185,52 +141,81 @@ QCoro::Task<std::optional<QString>> LocalApiService::getNextCode()
     co_return store_.getNextCode();
 }
 
-QCoro::Task<Json> LocalApiService::getConfigFields()
+QCoro::Task<StationSettings> LocalApiService::getConfigStations()
 {
-    co_return Json::object();
+    throw LocalModeUnsupported("getConfigStations");
+    co_return StationSettings{};
 }
 
-QCoro::Task<Json> LocalApiService::getConfigEntitlements()
+QCoro::Task<SectionVisibility> LocalApiService::getConfigSections()
 {
-    co_return entitlementSettingsAnswer();
+    throw LocalModeUnsupported("getConfigSections");
+    co_return SectionVisibility{};
 }
 
-QCoro::Task<Json> LocalApiService::getConfigTheme()
+QCoro::Task<FieldConfig> LocalApiService::getConfigFields()
 {
-    throw std::runtime_error("no theme in local mode");
-    co_return Json();
+    co_return FieldConfig{};
 }
 
-QCoro::Task<Json> LocalApiService::getConfigThemes()
+QCoro::Task<EntitlementConfig> LocalApiService::getConfigEntitlements()
 {
-    co_return Json::array();
+    co_return EntitlementConfig{};
+}
+
+QCoro::Task<ServerTheme> LocalApiService::getConfigTheme()
+{
+    throw LocalModeUnsupported("getConfigTheme");
+    co_return ServerTheme{};
+}
+
+QCoro::Task<QList<ServerTheme>> LocalApiService::getConfigThemes()
+{
+    co_return QList<ServerTheme>{};
 }
 
 // --- Entitlements and operations -----------------------------------------------------
 
-QCoro::Task<Json> LocalApiService::getEntitlements(QString)
+QCoro::Task<Entitlements> LocalApiService::getEntitlements(QString)
 {
-    co_return entitlementsRefusal();
+    co_return Entitlements::refused(kNotAvailable);
 }
 
-QCoro::Task<Json> LocalApiService::addEntitlements(QString, qint64)
+QCoro::Task<Entitlements> LocalApiService::addEntitlements(QString, qint64)
 {
-    co_return entitlementsRefusal();
+    co_return Entitlements::refused(kNotAvailable);
 }
 
-QCoro::Task<Json> LocalApiService::getOperationsCapabilities()
+QCoro::Task<OperationsCapabilities> LocalApiService::getOperationsCapabilities()
 {
-    co_return noCapabilities();
+    co_return OperationsCapabilities{};
 }
 
-QCoro::Task<Json> LocalApiService::declareBlocksClosure(Json, QString, QString)
+QCoro::Task<OperationsBlocks> LocalApiService::getOperationsBlocks()
 {
-    co_return operationsRefusal();
+    throw LocalModeUnsupported("getOperationsBlocks");
+    co_return OperationsBlocks{};
 }
 
-QCoro::Task<Json> LocalApiService::sendPersonNotification(QString, qint64, QString)
+QCoro::Task<ClosureResult> LocalApiService::declareBlocksClosure(QList<qint64>, QString, QString)
 {
-    co_return operationsRefusal();
+    co_return ClosureResult{};
+}
+
+QCoro::Task<NotificationResult> LocalApiService::sendPersonNotification(QString, qint64, QString)
+{
+    co_return NotificationResult{true, kNotAvailable};
+}
+
+QCoro::Task<QString> LocalApiService::pair(QString, QString)
+{
+    throw LocalModeUnsupported("pair");
+    co_return QString();
+}
+
+QCoro::Task<bool> LocalApiService::verifyStationPIN(QString)
+{
+    co_return false;
 }
 
 }  // namespace vorn

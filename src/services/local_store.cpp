@@ -36,12 +36,12 @@ QString storedStatus(const Json& object)
 
 // The stage moves: the status a record leaves, where `advance` takes it and where
 // `returnToQueue` takes it (none: no move). Any other status moves nowhere.
-struct StageMove {
+struct StageStep {
     const char* status;
     const char* next;
     const char* previous;
 };
-constexpr StageMove kStageMoves[] = {
+constexpr StageStep kStageSteps[] = {
     {"checked_in", "photographed", nullptr},      {"elf_processed", "photographed", nullptr},
     {"photographed", "previewing", "checked_in"}, {"previewing", "checkout", "photographed"},
     {"checkout", "complete", "previewing"},
@@ -49,7 +49,7 @@ constexpr StageMove kStageMoves[] = {
 
 const char* stageFrom(const QString& status, bool forward)
 {
-    for (const StageMove& m : kStageMoves) {
+    for (const StageStep& m : kStageSteps) {
         if (status == QLatin1String(m.status)) {
             return forward ? m.next : m.previous;
         }
@@ -421,54 +421,37 @@ bool LocalStore::moveStage(qint64 id, bool forward)
     });
 }
 
-bool LocalStore::checkin(qint64 id)
+bool LocalStore::move(StageMove move, qint64 id)
 {
-    return mutate(id, [](Json& o) { o["status"] = "checked_in"; });
-}
-
-bool LocalStore::uncheckin(qint64 id)
-{
-    return mutate(id, [](Json& o) { o["status"] = "registered"; });
-}
-
-bool LocalStore::start(qint64 id)
-{
-    return mutate(id, [](Json& o) { o["is_queue_active"] = true; });
-}
-
-bool LocalStore::advance(qint64 id)
-{
-    return moveStage(id, true);
-}
-
-bool LocalStore::returnToQueue(qint64 id)
-{
-    return moveStage(id, false);
-}
-
-bool LocalStore::retake(qint64 id)
-{
-    return mutate(id, [](Json& o) {
-        o["status"] = "checked_in";
-        o["is_retake"] = true;
-        o["is_queue_active"] = false;
-    });
-}
-
-bool LocalStore::cancel(qint64 id)
-{
-    return mutate(id, [](Json& o) {
-        o["status"] = "cancelled";
-        o["is_queue_active"] = false;
-    });
-}
-
-bool LocalStore::restore(qint64 id)
-{
-    return mutate(id, [](Json& o) {
-        o["status"] = "checked_in";
-        o["is_queue_active"] = false;
-    });
+    switch (move) {
+        case StageMove::checkIn:
+            return mutate(id, [](Json& o) { o["status"] = "checked_in"; });
+        case StageMove::undoCheckIn:
+            return mutate(id, [](Json& o) { o["status"] = "registered"; });
+        case StageMove::start:
+            return mutate(id, [](Json& o) { o["is_queue_active"] = true; });
+        case StageMove::advance:
+            return moveStage(id, true);
+        case StageMove::returnToQueue:
+            return moveStage(id, false);
+        case StageMove::retake:
+            return mutate(id, [](Json& o) {
+                o["status"] = "checked_in";
+                o["is_retake"] = true;
+                o["is_queue_active"] = false;
+            });
+        case StageMove::cancel:
+            return mutate(id, [](Json& o) {
+                o["status"] = "cancelled";
+                o["is_queue_active"] = false;
+            });
+        case StageMove::restore:
+            return mutate(id, [](Json& o) {
+                o["status"] = "checked_in";
+                o["is_queue_active"] = false;
+            });
+    }
+    return false;
 }
 
 bool LocalStore::reassign(qint64 id, const QString& station)

@@ -4,6 +4,7 @@
 #include "models/overview_stats.h"
 #include "models/registration.h"
 #include "models/schedule.h"
+#include "models/stage_move.h"
 #include "services/local_store_file.h"
 
 #include <QCoroTask>
@@ -65,15 +66,10 @@ public:
     // Stores a new record made from the request and returns it. Throws JsonError
     // when a request value has the wrong type; the id is used up all the same.
     Registration createRegistration(const Json& request);
-    // True when a record with the id was found and changed.
-    bool checkin(qint64 id);
-    bool uncheckin(qint64 id);
-    bool start(qint64 id);
-    bool advance(qint64 id);
-    bool returnToQueue(qint64 id);
-    bool retake(qint64 id);
-    bool cancel(qint64 id);
-    bool restore(qint64 id);
+    // True when a record with the id was found and changed. `advance` and
+    // `returnToQueue` follow the fixed stage rules and change nothing when the
+    // record's status has no such step.
+    bool move(StageMove move, qint64 id);
     bool reassign(qint64 id, const QString& station);
 
     // --- For tests and tools -------------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <new>
+
 #include <cstdio>
 #include <limits>
 
@@ -155,7 +157,7 @@ void LocalStoreFile::run()
         bool written = false;
         try {
             written = write(fileText(snapshot));
-        } catch (const std::exception&) {
+        } catch (const std::bad_alloc&) {
             // Out of memory: the next save tries again with the state of then.
         }
         if (written && hook) {

@@ -1,8 +1,6 @@
 #include "services/network_util.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
-#include <QTimer>
 
 namespace vorn {
 
@@ -13,28 +11,6 @@ QNetworkRequest freshRequest(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     return request;
-}
-
-QCoro::Task<bool> finishWithin(QNetworkReply* reply, Millis limit)
-{
-    if (reply->isFinished()) {
-        co_return true;
-    }
-    // Not QCoro's own time limit: it delivers "finished" through a queued call, and
-    // one queued just before the limit passed would reach a waiter that is gone.
-    // Here the limit aborts the reply, and its one "finished" ends the wait.
-    bool passed = false;
-    QTimer limitTimer;
-    limitTimer.setSingleShot(true);
-    QObject::connect(&limitTimer, &QTimer::timeout, reply, [reply, &passed] {
-        if (!reply->isFinished()) {
-            passed = true;
-            reply->abort();
-        }
-    });
-    limitTimer.start(limit);
-    co_await qCoro(reply).waitForFinished();
-    co_return !passed;
 }
 
 std::optional<int> answerStatus(const QNetworkReply& reply)

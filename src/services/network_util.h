@@ -1,28 +1,16 @@
 #pragma once
 
-// What every HTTP client of the app shares: one request per connection, a time limit
-// that aborts what is still outstanding, and one rule for telling an answer (any
-// HTTP status) from a transport failure.
+// What every HTTP request of the app shares: one request per connection, and one
+// rule for telling an answer (any HTTP status) from a transport failure.
 
-#include "services/timings.h"
-
-#include <QCoroTask>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace vorn {
-
-// The request could not be completed: no route, a refused or dropped connection, a
-// time limit passed, an answer cut short.
-class TransportError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Replies are deleted through the event loop, so one that is still emitting its
 // signals is never deleted under them.
@@ -41,10 +29,6 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 // are followed only within the same origin, so headers such as the device token never
 // travel to another host.
 QNetworkRequest freshRequest(const QUrl& url);
-
-// Waits until `reply` has finished. A reply still outstanding when `limit` passes is
-// aborted and the result is false; it is then finished with OperationCanceledError.
-QCoro::Task<bool> finishWithin(QNetworkReply* reply, Millis limit);
 
 // The HTTP status of a finished reply, or none when the peer gave no complete answer
 // (no connection, aborted, dropped mid-answer, unreadable). Error statuses such as 404

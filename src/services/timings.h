@@ -20,6 +20,8 @@ struct Timings {
     Millis watchdogStatusLimit = 2s;
     Millis watchdogRelaunchLimit = 4s;
     Millis scheduleRefreshSettle = 1500ms;
+    Millis themeImageRetry = 5s;    // after a theme picture could not be fetched
+    Millis moveFailureShown = 8s;   // how long a station says a move did not go through
 
     // Station search: the pause in typing before the cloud is asked
     Millis lookupPauseIdentifier = 400ms;  // an e-mail, phone number or code

@@ -1,34 +1,29 @@
 #include "services/watchdog_client.h"
 
 #include "json/json_readers.h"
+#include "services/backend_errors.h"
 #include "services/network_util.h"
+#include "services/timed_requests.h"
 
-#include <QNetworkAccessManager>
+#include <QObject>
 #include <QUrl>
 
 namespace vorn {
 
 namespace {
 
-QUrl watchdogUrl(const QString& host, const QString& path)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(host);
-    url.setPort(WatchdogClient::port);
-    url.setPath(path);
-    return url;
-}
-
 // The operations are coroutines over plain values rather than members, so they never
 // depend on a client object that the caller may drop while they run.
-QCoro::Task<bool> askStatus(QNetworkAccessManager* network, QUrl url, Millis limit)
+QCoro::Task<bool> askStatus(QNetworkRequest request, Millis limit)
 {
-    const ReplyPtr reply(network->get(freshRequest(url)));
-    if (!co_await finishWithin(reply.get(), limit)) {
+    try {
+        TimedRequests requests(limit);
+        auto sent = requests.start([&] { return Http::send(request, "GET"); });
+        const HttpResponse response = co_await std::move(sent);
+        co_return response.status == 200;
+    } catch (const TransportError&) {
         co_return false;
     }
-    co_return answerStatus(*reply) == 200;
 }
 
 QString refusalText(const QByteArray& body)
@@ -47,34 +42,31 @@ QString refusalText(const QByteArray& body)
     return QObject::tr("The Core could not be relaunched");
 }
 
-QCoro::Task<std::optional<QString>> askRelaunch(QNetworkAccessManager* network, QUrl url,
-                                                std::optional<QString> token, Millis limit)
+QCoro::Task<std::optional<QString>> askRelaunch(QNetworkRequest request, Millis limit)
 {
-    QNetworkRequest request = freshRequest(url);
-    if (token) {
-        request.setRawHeader("X-Device-Token", token->toUtf8());
+    std::optional<HttpResponse> response;
+    try {
+        TimedRequests requests(limit);
+        // No body and no content type, but "Content-Length: 0": without it a server
+        // may wait for a body until the connection closes.
+        auto sent = requests.start([&] { return Http::send(request, "POST", QByteArray("")); });
+        response = co_await std::move(sent);
+    } catch (const TransportError&) {
     }
-    // No body and no content type, but "Content-Length: 0": without it a server may
-    // wait for a body until the connection closes.
-    const ReplyPtr reply(network->post(request, QByteArray()));
-    const bool finished = co_await finishWithin(reply.get(), limit);
-    const std::optional<int> status = finished ? answerStatus(*reply) : std::nullopt;
-    if (!status) {
+    if (!response) {
         co_return QObject::tr("The Core's computer did not answer");
     }
-    if (isSuccess(*status)) {
+    if (isSuccess(response->status)) {
         co_return std::nullopt;
     }
-    co_return refusalText(reply->readAll());
+    co_return refusalText(response->body);
 }
 
 }  // namespace
 
-WatchdogClient::WatchdogClient(QString host, std::optional<QString> token,
-                               QNetworkAccessManager& network, const Timings& timings)
-    : host_(std::move(host)),
-      token_(std::move(token)),
-      network_(&network),
+WatchdogClient::WatchdogClient(CoreSession session, QString host, const Timings& timings)
+    : session_(std::move(session)),
+      host_(std::move(host)),
       statusLimit_(timings.watchdogStatusLimit),
       relaunchLimit_(timings.watchdogRelaunchLimit)
 {
@@ -82,25 +74,27 @@ WatchdogClient::WatchdogClient(QString host, std::optional<QString> token,
 
 std::optional<WatchdogClient> WatchdogClient::forServer(const QString& serverUrl,
                                                         std::optional<QString> token,
-                                                        QNetworkAccessManager& network,
                                                         const Timings& timings)
 {
     const QUrl url(serverUrl, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         return std::nullopt;
     }
-    return WatchdogClient(url.host(), std::move(token), network, timings);
+    return WatchdogClient(CoreSession(serverUrl, std::move(token)), url.host(), timings);
 }
 
 QCoro::Task<bool> WatchdogClient::isReachable() const
 {
-    return askStatus(network_, watchdogUrl(host_, QStringLiteral("/status")), statusLimit_);
+    const auto request =
+        session_.watchdogRequest(QStringLiteral("/status"), CoreSession::Credential::none);
+    return askStatus(request.value_or(QNetworkRequest()), statusLimit_);
 }
 
 QCoro::Task<std::optional<QString>> WatchdogClient::relaunchCore() const
 {
-    return askRelaunch(network_, watchdogUrl(host_, QStringLiteral("/relaunch")), token_,
-                       relaunchLimit_);
+    const auto request =
+        session_.watchdogRequest(QStringLiteral("/relaunch"), CoreSession::Credential::token);
+    return askRelaunch(request.value_or(QNetworkRequest()), relaunchLimit_);
 }
 
 }  // namespace vorn

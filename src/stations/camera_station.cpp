@@ -5,7 +5,7 @@
 #include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "stations/camera_side_panel.h"
-#include "stations/station_moves.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "widgets/queue_card.h"
 
@@ -53,7 +53,8 @@ CameraStation::CameraStation(AppState& state, QWidget* parent)
       walkIn_(new Button(tr("+ Walk-In"), Button::Kind::filled)),
       sidePanel_(new CameraSidePanel([this](const Registration& r) { showDetail(r); },
                                      [this](const Registration& r) {
-                                         performMove(this->state(), StationMove::retake, r.id);
+                                         detach(this->state().move(StageMove::retake, r.id),
+                                                "a customer's move");
                                      }))
 {
     walkIn_->setSize(Button::Size::small);
@@ -91,7 +92,7 @@ QCoro::Task<> CameraStation::askAndStart(Registration registration)
     if (!guard || choice != 1) {
         co_return;
     }
-    co_await performMove(state(), StationMove::start, registration.id);
+    co_await state().move(StageMove::start, registration.id);
 }
 
 }  // namespace vorn

@@ -1,15 +1,19 @@
 #include "stations/queue_station.h"
 
 #include "kit/empty_state.h"
+#include "kit/live_region.h"
 #include "kit/navigator.h"
 #include "kit/pill.h"
 #include "kit/render_scheduler.h"
+#include "kit/rounded_panel.h"
 #include "kit/scroll_view.h"
 #include "kit/themed_label.h"
 #include "services/app_state.h"
-#include "stations/station_moves.h"
+#include "services/detached.h"
 #include "stations/station_search.h"
 #include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "theme/system_colors.h"
 #include "widgets/customer_detail_sheet.h"
 #include "widgets/queue_card.h"
 
@@ -22,8 +26,50 @@
 namespace vorn {
 
 namespace {
+
 constexpr int kSide = 20;
+
+void makeMove(AppState& state, StageMove move, qint64 id)
+{
+    detach(state.move(move, id), "a customer's move");
+}
+
 }  // namespace
+
+// --- MoveNotice -------------------------------------------------------------------------
+
+MoveNotice::MoveNotice(QWidget* parent)
+    : QWidget(parent),
+      text_(new ThemedLabel({}, TextRole::text, fonts::sized(14, QFont::DemiBold)))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kSide, 4, kSide, 4);
+    auto* panel = new RoundedPanel(RoundedPanel::Fill::panel, 12);
+    outer->addWidget(panel);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(10);
+    auto* icon = new ThemedLabel(QString(QChar(icons::warning)), TextRole::text, fonts::icon(20));
+    icon->setColor(systemColor(SystemColor::orange));
+    icon->setAccessibleName(tr("Warning"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    text_->setWordWrap(true);
+    row->addWidget(text_, 1);
+    hide();
+}
+
+void MoveNotice::setMessage(const std::optional<QString>& message)
+{
+    setVisible(message.has_value());
+    if (message && text_->text() != *message) {
+        text_->setText(*message);
+        announce(text_, *message);
+    } else if (!message) {
+        text_->clear();
+    }
+}
+
+// --- QueueStation -----------------------------------------------------------------------
 
 QueueStation::QueueStation(QueueStationKind kind, AppState& state, QWidget* parent)
     : QWidget(parent),
@@ -41,6 +87,7 @@ QueueStation::QueueStation(QueueStationKind kind, AppState& state, QWidget* pare
       scroll_(new ScrollView),
       list_(new KeyedList<qint64>),
       empty_(new EmptyState(look_.emptyIcon, look_.emptyTitle)),
+      notice_(new MoveNotice),
       renderer_(new RenderScheduler([this] { render(); }, this))
 {
     row_->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +105,7 @@ QueueStation::QueueStation(QueueStationKind kind, AppState& state, QWidget* pare
     titleRow_->addWidget(countPill_, 0, Qt::AlignVCenter);
     titleRow_->addStretch(1);
     column_->addWidget(header_);
+    column_->addWidget(notice_);
 
     if (look_.hasSearch) {
         search_ = new StationSearch(look_.stationId, state_);
@@ -99,6 +147,8 @@ void QueueStation::render()
     }
     scroll_->setVisible(!empty);
     empty_->setVisible(empty);
+    const auto& failure = state_.moveFailure();
+    notice_->setMessage(failure ? std::optional(failure->message) : std::nullopt);
     if (const QString message = emptyMessage(); message != shownMessage_) {
         shownMessage_ = message;
         empty_->set(look_.emptyIcon, look_.emptyTitle, message);
@@ -116,9 +166,7 @@ void QueueStation::render()
             const Registration& r = queue[i];
             return new QueueCard(
                 r, static_cast<int>(i + 1), [this](const Registration& tapped) { showDetail(tapped); },
-                [this, actionFor](const Registration& pressed) {
-                    act(actionFor(pressed).move, pressed);
-                },
+                [this, actionFor](const Registration& pressed) { act(actionFor(pressed), pressed); },
                 actionFor(r).label);
         },
         [&](QueueCard* card, qsizetype i) {
@@ -142,7 +190,7 @@ void QueueStation::showDetail(const Registration& registration)
                          [state = QPointer<AppState>(&state_), move = action.move,
                           id = registration.id] {
                              if (state) {
-                                 performMove(*state, move, id);
+                                 makeMove(*state, move, id);
                              }
                          }});
     }
@@ -151,18 +199,18 @@ void QueueStation::showDetail(const Registration& registration)
     navigator->push(new CustomerDetailSheet(registration, std::move(actions)));
 }
 
-void QueueStation::act(StationMove move, const Registration& registration)
+void QueueStation::act(const CardAction& action, const Registration& registration)
 {
-    if (move == StationMove::confirmStart) {
+    if (action.confirm) {
         confirmStart(registration);
         return;
     }
-    performMove(state_, move, registration.id);
+    makeMove(state_, action.move, registration.id);
 }
 
 void QueueStation::confirmStart(const Registration& registration)
 {
-    performMove(state_, StationMove::start, registration.id);
+    makeMove(state_, StageMove::start, registration.id);
 }
 
 }  // namespace vorn

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "kit/keyed_list.h"
+#include "kit/themed_label.h"
 #include "stations/queue_station_model.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -18,6 +21,20 @@ class RenderScheduler;
 class ScrollView;
 class StationSearch;
 class ThemedLabel;
+
+// The station's word that a move did not go through: nothing was changed, and why.
+// Hidden while there is nothing to say; a new message is announced.
+class MoveNotice : public QWidget {
+    Q_OBJECT
+public:
+    explicit MoveNotice(QWidget* parent = nullptr);
+
+    void setMessage(const std::optional<QString>& message);
+    QString text() const { return text_->text(); }
+
+private:
+    ThemedLabel* text_;
+};
 
 // What the elf, camera, preview and checkout stations share: a title with the
 // queue's length in a pill, the station search (not for the elf), and the queue
@@ -40,6 +57,7 @@ public:
     QueueCard* cardFor(qint64 id) const;
     int cardCount() const { return list_->count(); }
     const KeyedList<qint64>* cardList() const { return list_; }
+    MoveNotice* moveNotice() const { return notice_; }
     // The camera's, preview's and checkout's; null for the elf.
     StationSearch* search() const { return search_; }
 
@@ -55,7 +73,7 @@ protected:
     // Opens the detail page with this station's actions for the customer.
     void showDetail(const Registration& registration);
     // A card's button or a detail page's action.
-    void act(StationMove move, const Registration& registration);
+    void act(const CardAction& action, const Registration& registration);
     // The camera asks "Confirm Customer" first; the others never get this move.
     virtual void confirmStart(const Registration& registration);
     // What a station adds to each render.
@@ -80,6 +98,7 @@ private:
     ScrollView* scroll_;
     KeyedList<qint64>* list_;
     EmptyState* empty_;
+    MoveNotice* notice_;
     QString shownMessage_;
     QList<qsizetype> order_;
     RenderScheduler* renderer_;

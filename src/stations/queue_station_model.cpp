@@ -34,17 +34,16 @@ bool isWaiting(const Registration& registration)
 CardAction cardActionFor(QueueStationKind kind, const Registration& registration)
 {
     if (isWaiting(registration)) {
-        return {QObject::tr("Start"), kind == QueueStationKind::camera ? StationMove::confirmStart
-                                                                       : StationMove::start};
+        return {QObject::tr("Start"), StageMove::start, kind == QueueStationKind::camera};
     }
     switch (kind) {
         case QueueStationKind::elf:
         case QueueStationKind::camera:
-            return {QObject::tr("Done"), StationMove::advance};
+            return {QObject::tr("Done"), StageMove::advance};
         case QueueStationKind::preview:
-            return {QObject::tr("To Checkout"), StationMove::advance};
+            return {QObject::tr("To Checkout"), StageMove::advance};
         case QueueStationKind::checkout:
-            return {QObject::tr("Complete"), StationMove::advance};
+            return {QObject::tr("Complete"), StageMove::advance};
     }
     return {};
 }
@@ -53,19 +52,19 @@ QList<StationDetailAction> detailActionsFor(QueueStationKind kind, const Registr
 {
     switch (kind) {
         case QueueStationKind::elf:
-            return {{QObject::tr("Mark Done"), Tint::green, StationMove::advance}};
+            return {{QObject::tr("Mark Done"), Tint::green, StageMove::advance}};
         case QueueStationKind::camera:
             // From the detail page the customer has been looked at: no confirmation.
             if (isWaiting(registration)) {
-                return {{QObject::tr("Start"), Tint::green, StationMove::start}};
+                return {{QObject::tr("Start"), Tint::green, StageMove::start}};
             }
-            return {{QObject::tr("Done"), Tint::green, StationMove::advance}};
+            return {{QObject::tr("Done"), Tint::green, StageMove::advance}};
         case QueueStationKind::preview:
-            return {{QObject::tr("Send to Checkout"), Tint::green, StationMove::advance},
-                    {QObject::tr("Retake"), Tint::indigo, StationMove::retake}};
+            return {{QObject::tr("Send to Checkout"), Tint::green, StageMove::advance},
+                    {QObject::tr("Retake"), Tint::indigo, StageMove::retake}};
         case QueueStationKind::checkout:
-            return {{QObject::tr("Complete"), Tint::green, StationMove::advance},
-                    {QObject::tr("Return"), Tint::orange, StationMove::returnToQueue}};
+            return {{QObject::tr("Complete"), Tint::green, StageMove::advance},
+                    {QObject::tr("Return"), Tint::orange, StageMove::returnToQueue}};
     }
     return {};
 }

@@ -4,7 +4,8 @@
 // which moves their buttons make, decided apart from how it is drawn.
 
 #include "models/registration.h"
-#include "services/station_config.h"
+#include "models/stage_move.h"
+#include "models/station_config.h"
 #include "theme/tint.h"
 
 #include <QList>
@@ -15,10 +16,6 @@
 namespace vorn {
 
 enum class QueueStationKind { elf, camera, preview, checkout };
-
-// One move of a customer, each a single backend call followed by a reload.
-// `confirmStart` is the camera's start, asked "Confirm Customer" first.
-enum class StationMove { start, confirmStart, advance, retake, returnToQueue };
 
 struct QueueStationLook {
     QString stationId;                 // "elf", "camera", …: the search's station name
@@ -35,10 +32,11 @@ QueueStationLook queueStationLook(QueueStationKind kind);
 // Waiting here means `isQueueActive` is exactly false; true or absent is started.
 bool isWaiting(const Registration& registration);
 
-// The card's one button.
+// The card's one button. `confirm`: the camera asks "Confirm Customer" first.
 struct CardAction {
     QString label;
-    StationMove move;
+    StageMove move;
+    bool confirm = false;
 
     bool operator==(const CardAction&) const = default;
 };
@@ -48,7 +46,7 @@ CardAction cardActionFor(QueueStationKind kind, const Registration& registration
 struct StationDetailAction {
     QString label;
     Tint color;
-    StationMove move;
+    StageMove move;
 
     bool operator==(const StationDetailAction&) const = default;
 };

@@ -18,8 +18,8 @@ class SearchResultTile : public QWidget {
 public:
     static constexpr int tileHeight = 56;
 
-    SearchResultTile(const QString& actionLabel, Tint actionTint,
-                     std::function<void()> onAction, QWidget* parent = nullptr);
+    SearchResultTile(const QString& actionLabel, Tint actionTint, std::function<void()> onAction,
+                     QWidget* parent = nullptr);
 
     // Answers whether anything changed (for the keyed list).
     bool setContent(const QString& title, const QString& line, std::function<void()> onAction);

@@ -10,8 +10,9 @@
 #include "kit/themed_label.h"
 #include "models/cloud_status.h"
 #include "models/lookup_query.h"
-#include "services/api_service.h"
 #include "services/app_state.h"
+#include "services/backend.h"
+#include "services/detached.h"
 #include "stations/search_result_tile.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -64,7 +65,8 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
       previous_(new KeyedList<qint64>),
       checking_(new ThemedLabel(tr("Checking the cloud…"), TextRole::secondary, fonts::sized(14))),
       refusal_(new QWidget),
-      refusalIcon_(new ThemedLabel(QString(QChar(icons::warning)), TextRole::text, fonts::icon(18))),
+      refusalIcon_(
+          new ThemedLabel(QString(QChar(icons::warning)), TextRole::text, fonts::icon(18))),
       refusalText_(new ThemedLabel({}, TextRole::text, fonts::sized(14, QFont::DemiBold))),
       cloudHeader_(new SectionHeader({})),
       cloud_(new KeyedList<QString>),
@@ -103,10 +105,10 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
     noMatches_->setWordWrap(true);
     noMatches_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(noMatches_);
-    for (QWidget* part : {static_cast<QWidget*>(previousHeader_), static_cast<QWidget*>(previous_),
-                          static_cast<QWidget*>(checking_), refusal_,
-                          static_cast<QWidget*>(cloudHeader_), static_cast<QWidget*>(cloud_),
-                          static_cast<QWidget*>(noMatches_)}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(previousHeader_), static_cast<QWidget*>(previous_),
+          static_cast<QWidget*>(checking_), refusal_, static_cast<QWidget*>(cloudHeader_),
+          static_cast<QWidget*>(cloud_), static_cast<QWidget*>(noMatches_)}) {
         part->hide();
     }
     scroll_->setContent(content_);
@@ -123,7 +125,7 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
     connect(&AppPalette::instance(), &AppPalette::changed, this, recolour);
 
     debounce_->setSingleShot(true);
-    connect(debounce_, &QTimer::timeout, this, [this] { lookUp(); });
+    connect(debounce_, &QTimer::timeout, this, [this] { detach(lookUp(), "the cloud lookup"); });
     connect(field_, &QLineEdit::textChanged, this, &StationSearch::typed);
     renderer_->follow(&state_, &AppState::changed);
 }
@@ -140,7 +142,7 @@ void StationSearch::lookUpNow()
 {
     if (debounce_->isActive()) {
         debounce_->stop();
-        lookUp();
+        detach(lookUp(), "the cloud lookup");
     }
 }
 
@@ -197,7 +199,7 @@ void StationSearch::typed(const QString& text)
     debounce_->stop();
     const TypingPlan plan = typingPlan(query_);
     if (plan.loadAllTime) {
-        state_.ensureAllTimeRegistrationsLoaded();
+        detach(state_.ensureAllTimeRegistrationsLoaded(), "loading every day's registrations");
     }
     cloudMatches_.clear();
     searchingCloud_ = plan.lookup != CloudLookup::none;
@@ -255,7 +257,7 @@ QCoro::Task<> StationSearch::startHere(Registration registration)
 {
     clearInput();
     QPointer<AppState> state(&state_);
-    if (const std::shared_ptr<ApiService> api = state_.api()) {
+    if (const std::shared_ptr<Backend> api = state_.api()) {
         bool failed = false;
         try {
             co_await api->reassign(registration.id, station_);
@@ -268,7 +270,7 @@ QCoro::Task<> StationSearch::startHere(Registration registration)
         }
     }
     state->invalidateAllTimeRegistrations();
-    state->loadData();
+    co_await state->loadData();
 }
 
 QCoro::Task<> StationSearch::checkIn(BookingMatch match)
@@ -281,7 +283,7 @@ QCoro::Task<> StationSearch::checkIn(BookingMatch match)
     QPointer self(this);
     QPointer<AppState> state(&state_);
     std::optional<QString> refusal;
-    if (const std::shared_ptr<ApiService> api = state_.api()) {
+    if (const std::shared_ptr<Backend> api = state_.api()) {
         bool failed = false;
         try {
             co_await api->scheduleCheckin(match.confirmationCode);
@@ -300,13 +302,13 @@ QCoro::Task<> StationSearch::checkIn(BookingMatch match)
     }
     if (state) {
         state->invalidateAllTimeRegistrations();
-        state->loadData();
+        co_await state->loadData();
     }
 }
 
 void StationSearch::render()
 {
-    const std::shared_ptr<ApiService> api = state_.api();
+    const std::shared_ptr<Backend> api = state_.api();
     SearchFacts facts;
     facts.query = query_;
     facts.registrations = state_.registrations();
@@ -328,20 +330,19 @@ void StationSearch::render()
     const auto localTiles = [this](KeyedList<qint64>* list, const QList<Registration>& matches,
                                    bool withDate) {
         const auto action = [this](const Registration& registration) {
-            return [this, registration] { startHere(registration); };
+            return [this, registration] { detach(startHere(registration), "Start Here"); };
         };
         list->setItems(
             matches, [](const Registration& registration) { return registration.id; },
             [&](const Registration& registration) {
-                auto* tile =
-                    new SearchResultTile(tr("Start Here"), Tint::green, {});
+                auto* tile = new SearchResultTile(tr("Start Here"), Tint::green, {});
                 tile->setContent(registration.fullName(), resultLine(registration, withDate),
                                  action(registration));
                 return tile;
             },
             [&](SearchResultTile* tile, const Registration& registration) {
-                return tile->setContent(registration.fullName(),
-                                        resultLine(registration, withDate), action(registration));
+                return tile->setContent(registration.fullName(), resultLine(registration, withDate),
+                                        action(registration));
             });
         list->setVisible(!matches.isEmpty());
     };
@@ -369,7 +370,7 @@ void StationSearch::render()
         order.append(i);
     }
     const auto checkInAction = [this](const BookingMatch& match) {
-        return [this, match] { checkIn(match); };
+        return [this, match] { detach(checkIn(match), "checking a booking in"); };
     };
     cloud_->setItems(
         order, [&keys](qsizetype i) { return keys[i]; },

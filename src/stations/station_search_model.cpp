@@ -85,9 +85,8 @@ SearchResults searchResults(const SearchFacts& f)
     }
     out.today = firstMatches(f.registrations, f.query, [](const Registration&) { return true; });
     if (f.query.size() > 1) {
-        out.previousDays = firstMatches(f.allTime, f.query, [&f](const Registration& r) {
-            return r.createdDate() != f.today;
-        });
+        out.previousDays = firstMatches(
+            f.allTime, f.query, [&f](const Registration& r) { return r.createdDate() != f.today; });
     }
     const bool localEmpty = out.today.isEmpty() && out.previousDays.isEmpty();
     const bool cloudApplies = cloudPartApplies(f.query);

@@ -9,6 +9,7 @@
 #include "kit/scroll_view.h"
 #include "kit/themed_label.h"
 #include "kit/themed_list_section.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "widgets/customer_detail_model.h"
 #include "widgets/queue_card.h"
@@ -41,7 +42,8 @@ CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
     connect(done, &QAbstractButton::clicked, this, &CustomerDetailSheet::close);
     if (editor_) {
         edit_ = bar_->addLeadingText(tr("Edit"));
-        connect(edit_, &QAbstractButton::clicked, this, [this] { edit(); });
+        connect(edit_, &QAbstractButton::clicked, this,
+                [this] { detach(edit(), "editing a registration"); });
     }
     layout->addWidget(bar_);
 

@@ -1,8 +1,8 @@
 #include "widgets/idle_screensaver_model.h"
 
 #include "services/local_overrides.h"
-#include "services/station_config.h"
 #include "widgets/theme_in_force.h"
+#include "models/station_config.h"
 
 #include <QCoreApplication>
 

@@ -25,6 +25,9 @@ std::optional<OfflineBannerView> offlineBannerView(const ConnectionFacts& f)
         view.text = *f.relaunchError;
     } else if (f.relaunching) {
         view.text = tr("Starting the Core \u2014 reconnecting\u2026");
+    } else if (f.coreNotAnswering) {
+        // A Core that answers badly or slowly is running: never tell staff otherwise.
+        view.text = tr("The Core isn\u2019t answering properly \u2014 retrying\u2026");
     } else if (f.watchdogReachable) {
         view.text = tr("The Core app isn\u2019t running on its computer");
     } else {

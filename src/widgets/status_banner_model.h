@@ -18,6 +18,9 @@ struct ConnectionFacts {
     bool needsPairing = false;
     bool relaunching = false;
     bool watchdogReachable = false;
+    // The Core's port accepts connections, yet its answers fail or come too late:
+    // it runs, but does not answer properly.
+    bool coreNotAnswering = false;
     std::optional<QString> relaunchError;
 
     bool operator==(const ConnectionFacts&) const = default;

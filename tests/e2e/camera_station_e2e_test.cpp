@@ -7,6 +7,7 @@
 #if __has_include("sim_server.h")
 
 #include "core_api.h"
+#include "reply_wait.h"
 #include "sim_server.h"
 
 #include "fake_platform.h"
@@ -64,7 +65,7 @@ Json fetchJson(const QString& url)
 {
     QNetworkAccessManager network;
     ReplyPtr reply(network.get(freshRequest(QUrl(url))));
-    runTask(finishWithin(reply.get(), 10s));
+    EXPECT_TRUE(waitForReply(reply.get()));
     EXPECT_EQ(answerStatus(*reply), 200) << url.toStdString();
     return json::parse(reply->readAll());
 }

@@ -24,11 +24,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Codes: letters and digits only, six or more, with a digit.
         IdentifierCase{"ABC123", true}, IdentifierCase{"abc123", true},
-        IdentifierCase{"ABCDEF", false},    // no digit
-        IdentifierCase{"AB 12345", false},  // a space, and only five digits
-        IdentifierCase{"AB123", false},     // five characters
-        IdentifierCase{"MRD-4821", false},  // a hyphen is neither letter nor digit
-        IdentifierCase{"ÄBC123", false},    // letters are ASCII letters
+        IdentifierCase{"ABCDEF", false},     // no digit
+        IdentifierCase{"AB 12345", false},   // a space, and only five digits
+        IdentifierCase{"AB123", false},      // five characters
+        IdentifierCase{"MRD-4821", false},   // a hyphen is neither letter nor digit
+        IdentifierCase{"ÄBC123", false},     // letters are ASCII letters
         IdentifierCase{"  ABC123  ", true},  // trimmed first
         // E-mail addresses and phone numbers, however they are written.
         IdentifierCase{"ana@example.com", true}, IdentifierCase{"a@b", true},

@@ -33,4 +33,23 @@ TEST(AppStateDiagnosis, AStoredCoreWhosePortIsClosedIsDiagnosedAsCoreDown)
     EXPECT_TRUE(waitUntil([&] { return s.watchdogReachable(); }));
 }
 
+TEST(AppStateDiagnosis, ACoreThatAnswersWithErrorsIsRunningButNotAnsweringProperly)
+{
+    StationHarness h;
+    h.storeSetup(h.venue.url(), StationType::camera);
+    SocketTcpProber prober;
+    PlatformServices services = h.platform.services();
+    services.tcpProber = &prober;
+    h.state = std::make_unique<AppState>(services, h.timings);
+    QCoro::waitFor(h.state->loadPreferences());
+    ASSERT_TRUE(waitForQuiet());
+    ASSERT_TRUE(h.state->connected());
+
+    h.venue.core.answer("GET", "/api/overview", FakeAnswer::html("<h1>Internal Error</h1>", 500));
+    QCoro::waitFor(h.state->loadData());
+    EXPECT_FALSE(h.state->connected());
+    EXPECT_TRUE(waitUntil(
+        [&] { return h.state->failureCause() == CoreFailureCause::notAnswering; }));
+}
+
 }  // namespace

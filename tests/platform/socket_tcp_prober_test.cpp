@@ -41,12 +41,14 @@ TEST(SocketTcpProber, AClosedPortReportsTheSystemsConnectionRefused)
     EXPECT_EQ(result.osError, 111);  // the code the connection diagnosis looks for on Linux
 }
 
-TEST(SocketTcpProber, AHostThatCannotBeLookedUpIsAnotherFailure)
+// A name that names no address is a computer that cannot be found, which the
+// diagnosis tells staff as "host down".
+TEST(SocketTcpProber, AHostThatCannotBeLookedUpIsReportedAsUnresolved)
 {
     SocketTcpProber prober;
     // An empty name fails the lookup without asking any name server.
     const TcpProbeResult result = QCoro::waitFor(prober.probe(QString(), 8585));
-    EXPECT_EQ(result.kind, Kind::otherFailure);
+    EXPECT_EQ(result.kind, Kind::unresolved);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "screens/shell/app_shell.h"
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "screens/shell/app_root.h"
 #include "screens/shell/mode_select_screen.h"
 #include "screens/shell/shell_route.h"
 #include "screens/shell/splash_screen.h"
 #include "services/app_state.h"
+#include "state_shapes.h"
 #include "theme/app_theme.h"
 
 #include <QSignalSpy>
@@ -51,15 +51,19 @@ TEST(ShellRoute, ChosenFromStateAlone)
         {"pairing", true, AppMode::coordinated, true, true, true, ShellRoute::start},
         {"station", true, AppMode::coordinated, true, true, false, ShellRoute::station},
     };
-    FakePlatform platform;
-    AppState state(platform.services());
     for (const auto& c : cases) {
-        AppStateFixture(state)
-            .appMode(c.mode)
-            .serverUrl(c.server ? std::optional<QString>(QStringLiteral("http://127.0.0.1:8585"))
-                                : std::nullopt)
-            .station(c.station ? std::optional(StationType::camera) : std::nullopt)
-            .needsPairing(c.needsPairing);
+        FakePlatform platform;
+        AppState state(platform.services());
+        if (c.mode) {
+            state.settings().setAppMode(*c.mode);
+        }
+        if (c.server) {
+            state.settings().setServerUrl(QStringLiteral("http://127.0.0.1:8585"));
+        }
+        if (c.station) {
+            state.settings().setStationType(StationType::camera);
+        }
+        editStatus(state, [&](ConnectionStatus& s) { s.needsPairing = c.needsPairing; });
         EXPECT_EQ(routeFor(state, c.splashDone), c.expected) << c.name;
     }
 }
@@ -118,7 +122,7 @@ TEST(AppShell, NeedsPairingLeavesTheStationScreen)
         QTest::qWaitFor([&] { return root.shell()->route() == ShellRoute::station; }, 3000));
     QWidget* station = root.shell()->currentScreen();
 
-    AppStateFixture(root.state()).needsPairing(true).notify();
+    editStatus(root.state(), [](ConnectionStatus& s) { s.needsPairing = true; });
     EXPECT_EQ(root.shell()->route(), ShellRoute::start);
     EXPECT_NE(root.shell()->currentScreen(), station);
 }
@@ -134,13 +138,13 @@ TEST(AppShell, StyleFollowsThemeAndSystemBrightness)
 
     ServerTheme light;
     light.appearanceMode = QStringLiteral("light");
-    AppStateFixture(root.state()).theme(light).notify();
+    editTheme(root.state(), [&](ThemeData& t) { t.theme = light; });
     EXPECT_FALSE(AppPalette::dark());
 
     ServerTheme alwaysDark;
     alwaysDark.alwaysDark = true;
     alwaysDark.appearanceMode = QStringLiteral("light");
-    AppStateFixture(root.state()).theme(alwaysDark).notify();
+    editTheme(root.state(), [&](ThemeData& t) { t.theme = alwaysDark; });
     platform.appearance.setDark(false);
     EXPECT_TRUE(AppPalette::dark());
 }

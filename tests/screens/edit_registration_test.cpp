@@ -65,10 +65,11 @@ TEST(EditRegistrationModel, BodyTrimsAndSendsNullForEmptiedInputs)
     v.petType = QStringLiteral(" Dog ");
     v.groupSize = 4;
     const Json body = editBody(v, r);
-    EXPECT_EQ(json::dump(body),
-              QByteArray(R"({"first_name":"Anna","last_name":"","email":"ana@example.com",)"
-                         R"("phone":null,"code":"K100","child_name":"Leo","group_size":4,)"
-                         R"("postal_code":"94110","pet_type":"Dog","pet_breed":null,"notes":null})"));
+    EXPECT_EQ(
+        json::dump(body),
+        QByteArray(R"({"first_name":"Anna","last_name":"","email":"ana@example.com",)"
+                   R"("phone":null,"code":"K100","child_name":"Leo","group_size":4,)"
+                   R"("postal_code":"94110","pet_type":"Dog","pet_breed":null,"notes":null})"));
 }
 
 TEST(EditRegistrationModel, ATestCustomerStaysATestCustomer)
@@ -83,7 +84,7 @@ TEST(EditRegistrationModel, ATestCustomerStaysATestCustomer)
 
 class EditRegistrationPageTest : public StationTest {
 protected:
-    EditRegistrationPageTest() { shape().station(StationType::camera); }
+    EditRegistrationPageTest() { state->settings().setStationType(StationType::camera); }
 
     // Opens the page over a plain base and keeps the outcome of show().
     EditRegistrationSheet* openPage(const Registration& r)
@@ -208,9 +209,9 @@ TEST_F(EditRegistrationPageTest, GroupSizeNeverBelowOneAndInputsNamedByTheirLabe
     EXPECT_EQ(page->groupSize(), 3);
 
     const std::pair<QWidget*, const char*> named[] = {
-        {page->firstInput(), "First name"}, {page->lastInput(), "Last name"},
-        {page->emailInput(), "Email"},      {page->phoneInput(), "Phone"},
-        {page->codeInput(), "Photo code"},  {page->childrenInput(), "Children"},
+        {page->firstInput(), "First name"},   {page->lastInput(), "Last name"},
+        {page->emailInput(), "Email"},        {page->phoneInput(), "Phone"},
+        {page->codeInput(), "Photo code"},    {page->childrenInput(), "Children"},
         {page->postalInput(), "Postal code"}, {page->petTypeInput(), "Pet type"},
         {page->petBreedInput(), "Pet breed"}, {page->notesInput(), "Notes"}};
     QStringList labels;

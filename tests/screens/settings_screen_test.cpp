@@ -58,12 +58,14 @@ TEST_F(SettingsScreenTest, StandaloneModeShowsGeneralAndTheQueueFields)
                                             "vorn::StandaloneQueueSettingsSection"}));
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Standalone");
 
-    AppStateFixture(state).appMode(AppMode::coordinated).notify();
+    state.settings().setAppMode(AppMode::coordinated);
     EXPECT_EQ(shownSections(), QStringList{"vorn::GeneralSettingsSection"});
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Coordinated");
 
     // A device that has not chosen yet counts as Coordinated.
-    AppStateFixture(state).appMode(std::nullopt).notify();
+    platform.preferences.remove(QStringLiteral("app_mode"));
+    state.settings().load();
+    Q_EMIT state.changed();
     settings->flush();
     EXPECT_EQ(section<GeneralSettingsSection>()->appModeRow()->value(), "Coordinated");
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "kit/bottom_sheet.h"
 #include "kit/dialog.h"
@@ -25,7 +24,8 @@ protected:
     StandaloneTest() : saved_(KitTimings::current())
     {
         KitTimings::current() = KitTimings::instant();
-        AppStateFixture(state).appMode(AppMode::standalone).preferencesLoaded();
+        runTask(state.loadPreferences());
+        state.settings().setAppMode(AppMode::standalone);
         runTask(store.load());
     }
     ~StandaloneTest() override

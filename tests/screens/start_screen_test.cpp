@@ -1,6 +1,7 @@
 #include "screens/start/start_screen.h"
-#include "app_state_fixture.h"
 #include "fake_core.h"
+#include "run_task.h"
+#include "state_shapes.h"
 #include "fake_platform.h"
 #include "kit/button.h"
 #include "kit/kit_timings.h"
@@ -48,13 +49,13 @@ protected:
         state.reset();
     }
 
-    StartScreen& open(std::function<void(AppStateFixture&)> shape = {}, Timings timings = quick())
+    StartScreen& open(std::function<void(AppState&)> shape = {}, Timings timings = quick())
     {
         state = std::make_unique<AppState>(platform.services(), timings);
-        AppStateFixture fixture(*state);
-        fixture.appMode(AppMode::coordinated).preferencesLoaded();
+        runTask(state->loadPreferences());
+        state->settings().setAppMode(AppMode::coordinated);
         if (shape) {
-            shape(fixture);
+            shape(*state);
         }
         screen = std::make_unique<StartScreen>(*state);
         screen->resize(800, 1000);
@@ -168,10 +169,12 @@ TEST_F(StartScreenTest, ACoreAppearingWhileNotFoundIsConnectedAtOnce)
 TEST_F(StartScreenTest, ChoosingADifferentServerListsTheCoresToTap)
 {
     core.start();
-    open([](AppStateFixture& f) {
-        f.serverUrl(QStringLiteral("http://127.0.0.1:1"))
-            .errorText(QStringLiteral("Cannot reach server"))
-            .failureCause(CoreFailureCause::hostDown);
+    open([](AppState& s) {
+        s.settings().setServerUrl(QStringLiteral("http://127.0.0.1:1"));
+        editStatus(s, [](ConnectionStatus& c) {
+            c.errorText = QStringLiteral("Cannot reach server");
+            c.failureCause = CoreFailureCause::hostDown;
+        });
     });
     ASSERT_EQ(screen->phase(), StartPhase::connectFailed);
     EXPECT_TRUE(shows("Can\u2019t find \u201C127.0.0.1\u201D"));
@@ -250,7 +253,7 @@ protected:
         open();
         QCoro::waitFor(state->setServerUrl(core.baseUrl()));
         ASSERT_TRUE(state->connected());
-        AppStateFixture(*state).needsPairing(true).notify();
+        editStatus(*state, [](ConnectionStatus& c) { c.needsPairing = true; });
         ASSERT_TRUE(waitForPhase(StartPhase::pairing));
     }
 };

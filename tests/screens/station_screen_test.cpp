@@ -55,7 +55,7 @@ QByteArray png(QSize size)
 
 class StationScreenTest : public StationTest {
 protected:
-    StationScreenTest() { shape().station(StationType::camera); }
+    StationScreenTest() { state->settings().setStationType(StationType::camera); }
 };
 
 TEST_F(StationScreenTest, FrameFollowsTheState)
@@ -67,46 +67,51 @@ TEST_F(StationScreenTest, FrameFollowsTheState)
     EXPECT_FALSE(frame.showLogo) << "no theme";
     EXPECT_FALSE(frame.disconnectedPanel);
 
-    shape().theme(themeWith(true, false));
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(true, false); });
     frame = stationFrame(*state);
     EXPECT_TRUE(frame.showLogo);
     EXPECT_FALSE(frame.showBackground);
-    EXPECT_EQ(logoUrl(*state), QStringLiteral("http://127.0.0.1:9/api/theme/logo"));
-    EXPECT_EQ(backgroundUrl(*state), QString());
-    shape().serverUrl(std::nullopt);
+    state->settings().forgetServerUrl();
     EXPECT_FALSE(stationFrame(*state).showLogo) << "no address to fetch it from";
-    shape().serverUrl(QStringLiteral("http://127.0.0.1:9"));
+    state->settings().setServerUrl(QStringLiteral("http://127.0.0.1:9"));
 
     // Lost the Core: a station with data keeps it; one without shows the panel.
-    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
+    editData(*state, [](StationData& d) { d.queue = {person(1, QStringLiteral("A"), QStringLiteral("B"))}; });
     frame = stationFrame(*state);
     EXPECT_TRUE(frame.offlineIcon);
     EXPECT_FALSE(frame.disconnectedPanel);
-    shape().queue({}).registrations({person(2, QStringLiteral("C"), QStringLiteral("D"))});
+    editData(*state, [](StationData& d) {
+        d.queue = {};
+        d.registrations = {person(2, QStringLiteral("C"), QStringLiteral("D"))};
+    });
     EXPECT_FALSE(stationFrame(*state).disconnectedPanel);
-    shape().registrations({});
+    editData(*state, [](StationData& d) { d.registrations = {}; });
     EXPECT_TRUE(stationFrame(*state).disconnectedPanel);
 
-    shape().station(StationType::kiosk);
+    state->settings().setStationType(StationType::kiosk);
     EXPECT_TRUE(stationFrame(*state).bare);
-    shape().station(std::nullopt);
-    EXPECT_EQ(stationFrame(*state).title, QStringLiteral("Station"));
+    const AppState unset(platform.services());
+    EXPECT_EQ(stationFrame(unset).title, QStringLiteral("Station"));
 }
 
 TEST_F(StationScreenTest, DisconnectedPanelOffersWhatCanBeDone)
 {
-    shape().connected(false);
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
     DisconnectedPanelView view = disconnectedPanelView(*state);
     EXPECT_EQ(view.message, QStringLiteral("Disconnected"));
     EXPECT_FALSE(view.offerRelaunch);
     EXPECT_FALSE(view.relaunching);
 
-    shape().errorText(QStringLiteral("Cannot reach server")).watchdogReachable(true);
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.errorText = QStringLiteral("Cannot reach server");
+        c.watchdogReachable = true;
+    });
     view = disconnectedPanelView(*state);
     EXPECT_EQ(view.message, QStringLiteral("Cannot reach server"));
     EXPECT_TRUE(view.offerRelaunch);
 
-    shape().relaunching(true);
+    editStatus(*state, [](ConnectionStatus& c) { c.relaunching = true; });
     view = disconnectedPanelView(*state);
     EXPECT_TRUE(view.relaunching);
     EXPECT_FALSE(view.offerRelaunch) << "the indicator stands in for the button";
@@ -115,7 +120,11 @@ TEST_F(StationScreenTest, DisconnectedPanelOffersWhatCanBeDone)
 TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 {
     api->unreachable = true;
-    shape().connected(false).errorText(QStringLiteral("Connection lost")).watchdogReachable(true);
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.errorText = QStringLiteral("Connection lost");
+        c.watchdogReachable = true;
+    });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_NE(screen->disconnectedPanel(), nullptr);
@@ -125,8 +134,7 @@ TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
     EXPECT_EQ(screen->disconnectedPanel()->message()->text(), QStringLiteral("Connection lost"));
     EXPECT_TRUE(screen->disconnectedPanel()->relaunchButton()->isHidden())
         << "no watchdog answered the failed poll";
-    shape().watchdogReachable(true);
-    shape().notify();
+    editStatus(*state, [](ConnectionStatus& c) { c.watchdogReachable = true; });
     screen->renderNow();
     EXPECT_FALSE(screen->disconnectedPanel()->relaunchButton()->isHidden());
 
@@ -142,7 +150,11 @@ TEST_F(StationScreenTest, DisconnectedWithoutDataShowsThePanelAndRetries)
 
 TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
 {
-    shape().connected(false).watchdogReachable(true).relaunching(true);
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.watchdogReachable = true;
+        c.relaunching = true;
+    });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_FALSE(screen->disconnectedPanel()->spinner()->isHidden());
@@ -151,7 +163,7 @@ TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
 
 TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGearYetLeadsToTheSettings)
 {
-    shape().station(StationType::kiosk);
+    state->settings().setStationType(StationType::kiosk);
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_EQ(screen->navigationBar(), nullptr);
@@ -188,8 +200,7 @@ TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)
     };
     auto* screen = open(new StationScreen(*state, standalone));
     for (const auto& [type, screenClass] : cases) {
-        shape().station(type);
-        shape().notify();
+        state->settings().setStationType(type);
         screen->renderNow();
         ASSERT_NE(screen->station(), nullptr) << stationId(type).toStdString();
         EXPECT_STREQ(screen->station()->metaObject()->className(), screenClass)
@@ -198,8 +209,7 @@ TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)
     }
 
     // In the frame the page leads to the settings as the gear does.
-    shape().station(StationType::host);
-    shape().notify();
+    state->settings().setStationType(StationType::host);
     screen->renderNow();
     auto* page = qobject_cast<StationUnavailablePage*>(screen->station());
     ASSERT_NE(page, nullptr);
@@ -215,7 +225,9 @@ TEST_F(StationScreenTest, StatusFactsFollowTheState)
     overrides.idleTransition = QStringLiteral("zoom");
     StationConfig config;
     config.idleTimeoutMinutes = 5;
-    shape().overrides(overrides).config(config).idleImages({QStringLiteral("/tmp/a.png")});
+    state->settings().setOverrides(overrides);
+    editData(*state, [&](StationData& d) { d.config = config; });
+    editTheme(*state, [](ThemeData& t) { t.idleImages = {QStringLiteral("/tmp/a.png")}; });
     IdleFacts idle = idleFacts(*state);
     EXPECT_TRUE(idle.enabled);
     EXPECT_EQ(idle.timeoutMinutes, 5) << "the Core's minutes while the device sets none";
@@ -226,8 +238,9 @@ TEST_F(StationScreenTest, StatusFactsFollowTheState)
 
     overrides.idleTimeoutMinutes = 2;
     ServerTheme theme = themeWith(false, false);
-    shape().overrides(overrides).theme(theme).queue(
-        {person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    state->settings().setOverrides(overrides);
+    editTheme(*state, [&](ThemeData& t) { t.theme = theme; });
+    editData(*state, [](StationData& d) { d.queue = {person(1, QStringLiteral("A"), QStringLiteral("B"))}; });
     platform.appearance.dark = true;
     idle = idleFacts(*state);
     EXPECT_EQ(idle.timeoutMinutes, 2) << "the device's own minutes first";
@@ -236,13 +249,16 @@ TEST_F(StationScreenTest, StatusFactsFollowTheState)
 
     CloudStatus offline;
     offline.state = CloudState::offline;
-    shape().cloudStatus(offline);
+    editStatus(*state, [&](ConnectionStatus& c) { c.cloudStatus = offline; });
     EXPECT_EQ(cloudFacts(*state).station, StationType::camera);
     EXPECT_EQ(cloudFacts(*state).warning, offline);
-    shape().connected(false);
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
     EXPECT_EQ(cloudFacts(*state).warning, std::nullopt) << "a lost Core's word is stale";
 
-    shape().watchdogReachable(true).relaunchError(QStringLiteral("No Core installed"));
+    editStatus(*state, [](ConnectionStatus& c) {
+        c.watchdogReachable = true;
+        c.relaunchError = QStringLiteral("No Core installed");
+    });
     const ConnectionFacts connection = connectionFacts(*state);
     EXPECT_TRUE(connection.serverSet);
     EXPECT_TRUE(connection.stationSet);
@@ -255,7 +271,7 @@ TEST_F(StationScreenTest, FrameHandsTheStatusPiecesTheirFactsOnEveryChange)
 {
     FakeVenue venue;  // its watchdog takes the relaunch below
     venue.watchdog.answer("POST", "/relaunch", FakeAnswer::json(Json{{"ok", true}}));
-    shape().serverUrl(venue.url());
+    state->settings().setServerUrl(venue.url());
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     auto* offline = screen->findChild<OfflineBanner*>();
@@ -273,16 +289,15 @@ TEST_F(StationScreenTest, FrameHandsTheStatusPiecesTheirFactsOnEveryChange)
     EXPECT_TRUE(offline->isHidden());
 
     api->unreachable = true;
-    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
-    shape().notify();
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
+    editData(*state, [](StationData& d) { d.queue = {person(1, QStringLiteral("A"), QStringLiteral("B"))}; });
     screen->renderNow();
     inLine();
     EXPECT_FALSE(offline->isHidden());
     EXPECT_TRUE(pulse->isPulsing());
 
     // The system turning dark changes the idle card of a theme that follows it.
-    shape().theme(themeWith(false, false));
-    shape().notify();
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(false, false); });
     screen->renderNow();
     platform.appearance.setDark(true);
     screen->renderNow();
@@ -290,8 +305,7 @@ TEST_F(StationScreenTest, FrameHandsTheStatusPiecesTheirFactsOnEveryChange)
     EXPECT_TRUE(idle->facts().card.dark);
 
     // "Relaunch Core" on the banner asks the state, which asks the watchdog.
-    shape().watchdogReachable(true);
-    shape().notify();
+    editStatus(*state, [](ConnectionStatus& c) { c.watchdogReachable = true; });
     screen->renderNow();
     ASSERT_FALSE(offline->relaunchButton()->isHidden());
     QTest::mouseClick(offline->relaunchButton(), Qt::LeftButton);
@@ -304,7 +318,8 @@ TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
 {
     // Lost the Core with customers still shown: the banner says so above them.
     api->unreachable = true;
-    shape().connected(false).queue({person(1, QStringLiteral("A"), QStringLiteral("B"))});
+    editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
+    editData(*state, [](StationData& d) { d.queue = {person(1, QStringLiteral("A"), QStringLiteral("B"))}; });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     auto* pulse = screen->findChild<ConnectionPulseBorder*>();
@@ -320,8 +335,7 @@ TEST_F(StationScreenTest, StationSitsUnderBannersInsideIdleScreensaverAndPulse)
     EXPECT_LT(offline->mapTo(screen, QPoint()).y(), screen->station()->mapTo(screen, QPoint()).y());
     EXPECT_TRUE(pulse->isPulsing());
 
-    shape().station(StationType::kiosk);
-    shape().notify();
+    state->settings().setStationType(StationType::kiosk);
     screen->renderNow();
     settle();
     EXPECT_EQ(screen->findChild<ConnectionPulseBorder*>(), nullptr) << "the kiosk stands alone";
@@ -349,8 +363,7 @@ TEST_F(StationScreenTest, GearPushesSettingsAndStationFollowsTheType)
     settle();
 
     QWidget* before = screen->station();
-    shape().station(StationType::santa);
-    shape().notify();
+    state->settings().setStationType(StationType::santa);
     screen->renderNow();
     EXPECT_NE(screen->station(), before);
     EXPECT_NE(qobject_cast<SantaStation*>(screen->station()), nullptr);
@@ -390,7 +403,8 @@ TEST_F(StationScreenTest, ThemePicturesComeWithoutTheToken)
     core.answer("GET", "/api/theme/logo", FakeAnswer::text(png({60, 20}), 200, "image/png"));
     core.answer("GET", "/api/theme/background",
                 FakeAnswer::text(png({400, 300}), 200, "image/png"));
-    shape().serverUrl(core.baseUrl()).theme(themeWith(true, true));
+    state->settings().setServerUrl(core.baseUrl());
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(true, true); });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -413,7 +427,8 @@ TEST_F(StationScreenTest, ALogoThatFailsLeavesTheLabelAlone)
     core.start();
     core.answer("GET", "/api/theme/logo", FakeAnswer::empty(404));
     core.answer("GET", "/api/theme/background", FakeAnswer::text("not a picture", 200));
-    shape().serverUrl(core.baseUrl()).theme(themeWith(true, true));
+    state->settings().setServerUrl(core.baseUrl());
+    editTheme(*state, [](ThemeData& t) { t.theme = themeWith(true, true); });
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -428,7 +443,7 @@ TEST_F(StationScreenTest, ALogoThatFailsLeavesTheLabelAlone)
     EXPECT_EQ(screen->navigationBar()->title(), QStringLiteral("Camera Station"));
 
     // The same theme on the next poll asks for nothing again.
-    shape().notify();
+    Q_EMIT state->changed();
     screen->renderNow();
     settle();
     EXPECT_EQ(core.requestCount("GET", "/api/theme/logo"), 1);

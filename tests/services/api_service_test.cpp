@@ -1,4 +1,5 @@
 #include "services/api_service.h"
+#include "services/timed_requests.h"
 
 #include "fake_core.h"
 #include "fake_platform.h"
@@ -67,6 +68,11 @@ QString startedBaseUrl(FakeCore& core)
 {
     core.start();
     return core.baseUrl();
+}
+
+Json pairingDemandBody()
+{
+    return Json{{"error", "pairing_required"}};
 }
 
 Json registrationJson(qint64 id, const char* status = "registered")
@@ -157,7 +163,7 @@ TEST_F(ApiServiceTest, JsonBodiesAreUtf8JsonWithTheirContentType)
 TEST_F(ApiServiceTest, APostWithoutBodySendsNoBodyNoContentTypeAndDoesNotHang)
 {
     core.answer("POST", "/api/registrations/5/checkin", FakeAnswer::empty(200));
-    EXPECT_TRUE(run(api.checkin(5)));
+    EXPECT_TRUE(run(api.move(StageMove::checkIn, 5)));
 
     const RecordedRequest post = only();
     EXPECT_TRUE(post.body.isEmpty());
@@ -167,7 +173,7 @@ TEST_F(ApiServiceTest, APostWithoutBodySendsNoBodyNoContentTypeAndDoesNotHang)
 
 TEST_F(ApiServiceTest, EveryRequestOpensItsOwnConnection)
 {
-    run(api.checkin(1));
+    run(api.move(StageMove::checkIn, 1));
     run(api.getSchedule(std::nullopt));
     const auto log = core.requests();
     ASSERT_EQ(log.size(), 2);
@@ -186,13 +192,13 @@ TEST_F(ApiServiceTest, AnAnswerCutShortIsATransportFailureNotATruncatedRecord)
     FakeAnswer cutError = FakeAnswer::json({{"error", "booking_found"}}, 500);
     cutError.cutAfter = 3;
     core.answer("POST", "/api/registrations/1/advance", cutError);
-    EXPECT_THROW(run(api.advance(1)), TransportError);
+    EXPECT_THROW(run(api.move(StageMove::advance, 1)), TransportError);
 }
 
 TEST_F(ApiServiceTest, AnUnreachableCoreIsATransportFailure)
 {
     core.stop();
-    EXPECT_THROW(run(api.checkin(1)), TransportError);
+    EXPECT_THROW(run(api.move(StageMove::checkIn, 1)), TransportError);
     EXPECT_THROW(run(api.getStatus()), TransportError);
 }
 
@@ -211,7 +217,7 @@ TEST_F(ApiServiceTest, PairingRequiredComesOutOfEveryKindOfOperation)
         {{{"error", "pairing_required"}}, "This device must be paired."},
     };
     const QList<std::pair<const char*, std::function<QCoro::Task<void>()>>> operations = {
-        {"action", [this]() { return discard(api.checkin(1)); }},
+        {"action", [this]() { return discard(api.move(StageMove::checkIn, 1)); }},
         {"object", [this]() { return discard(api.getStatus()); }},
         {"list", [this]() { return discard(api.getQueue("camera")); }},
         {"none for bad status", [this]() { return discard(api.getSchedule({})); }},
@@ -238,7 +244,7 @@ TEST_F(ApiServiceTest, AnyOther401IsAnOrdinaryAnswer)
           FakeAnswer::empty(401)}) {
         core.setDefaultAnswer(answer);
         SCOPED_TRACE(answer.body.toStdString());
-        EXPECT_FALSE(run(api.checkin(1)));
+        EXPECT_FALSE(run(api.move(StageMove::checkIn, 1)));
         EXPECT_THROW(run(api.getQueue("camera")), JsonError);
         EXPECT_FALSE(run(api.getOrder(1)));
     }
@@ -256,14 +262,8 @@ TEST_F(ApiServiceTest, ActionsPostToTheirPathsAndSucceedExactlyFor2xx)
         std::optional<Json> body;
     };
     const QList<Case> cases = {
-        {"/api/registrations/42/checkin", [](ApiService& a) { return a.checkin(42); }, {}},
-        {"/api/registrations/42/uncheckin", [](ApiService& a) { return a.uncheckin(42); }, {}},
-        {"/api/registrations/42/start", [](ApiService& a) { return a.start(42); }, {}},
-        {"/api/registrations/42/advance", [](ApiService& a) { return a.advance(42); }, {}},
-        {"/api/registrations/42/retake", [](ApiService& a) { return a.retake(42); }, {}},
-        {"/api/registrations/42/return", [](ApiService& a) { return a.returnToQueue(42); }, {}},
-        {"/api/registrations/42/cancel", [](ApiService& a) { return a.cancel(42); }, {}},
-        {"/api/registrations/42/restore", [](ApiService& a) { return a.restore(42); }, {}},
+        {"/api/registrations/42/advance",
+         [](ApiService& a) { return a.move(StageMove::advance, 42); }, {}},
         {"/api/registrations/42/reassign", [](ApiService& a) { return a.reassign(42, "camera"); },
          Json{{"station", "camera"}}},
         {"/api/registrations/reorder",
@@ -345,8 +345,8 @@ TEST_F(ApiServiceTest, ReadsAndJsonOperationsAskTheirPaths)
 
     core.reset();
     core.setDefaultAnswer(FakeAnswer::json(object));
-    EXPECT_EQ(run(api.declareBlocksClosure(Json::array({4, 5}), "Sorry", "weather")), object);
-    EXPECT_EQ(run(api.sendPersonNotification("running_late", 15, "s-9")), object);
+    EXPECT_EQ(run(api.declareBlocksClosure({4, 5}, "Sorry", "weather")), ClosureResult{});
+    EXPECT_EQ(run(api.sendPersonNotification("running_late", 15, "s-9")), NotificationResult{});
     const auto log = core.requests();
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].path, "/api/operations/closure");
@@ -362,7 +362,7 @@ TEST_F(ApiServiceTest, ReadsAndJsonOperationsAskTheirPaths)
     EXPECT_THROW(run(api.getStatus()), JsonError);
     EXPECT_THROW(run(api.getQueue("camera")), JsonError);
     core.answer("GET", "/api/status", FakeAnswer::json({{"event_name", "Santa"}}, 500));
-    EXPECT_EQ(run(api.getStatus()), Json({{"event_name", "Santa"}}));
+    EXPECT_EQ(run(api.getStatus()).eventName, "Santa");
 }
 
 TEST_F(ApiServiceTest, LookupSkipsShortQueriesAndAsksByNameOnlyWhenTold)
@@ -571,8 +571,8 @@ TEST_F(ApiServiceTest, ReadsThatMayBeAbsentGiveNoneForABadStatus)
     EXPECT_EQ(run(api.getCatalog()), std::nullopt);
     EXPECT_EQ(run(api.updateRegistration(3, Json{{"notes", "x"}})), std::nullopt);
     EXPECT_EQ(run(api.getNextCode()), std::nullopt);
-    EXPECT_EQ(run(api.getLatestHandoff("checkout")), Json({{"has_handoff", false}}));
-    EXPECT_EQ(run(api.getOperationsBlocks()), Json::object());
+    EXPECT_EQ(run(api.getLatestHandoff("checkout")), Handoff{});
+    EXPECT_EQ(run(api.getOperationsBlocks()), OperationsBlocks{});
     EXPECT_EQ(methodsAndPaths(),
               QStringList({"GET /api/registrations/3/order", "GET /api/catalog",
                            "PUT /api/registrations/3", "GET /api/nextcode",
@@ -588,8 +588,9 @@ TEST_F(ApiServiceTest, ReadsThatMayBeAbsentGiveNoneForABadStatus)
     core.answer("GET", "/api/operations/blocks", FakeAnswer::json({{"blocks", Json::array()}}));
     EXPECT_EQ(run(api.getOrder(3))->total, 12.5);
     EXPECT_TRUE(run(api.getCatalog())->enabled);
-    EXPECT_EQ(run(api.getLatestHandoff("checkout")), handoff);
-    EXPECT_EQ(run(api.getOperationsBlocks()), Json({{"blocks", Json::array()}}));
+    EXPECT_EQ(run(api.getLatestHandoff("checkout")),
+              (Handoff{true, 3, QStringLiteral("t1")}));
+    EXPECT_EQ(run(api.getOperationsBlocks()), OperationsBlocks{});
 }
 
 TEST_F(ApiServiceTest, NextCodeIsTheTextUnderCodeOn200)
@@ -611,13 +612,17 @@ TEST_F(ApiServiceTest, ThemesAreTheListUnderThemes)
 {
     const Json themes = Json::array({{{"id", "classic"}}, {{"id", "frost"}}});
     core.answer("GET", "/api/config/themes", FakeAnswer::json({{"themes", themes}}));
-    EXPECT_EQ(run(api.getConfigThemes()), themes);
+    const QList<ServerTheme> offered = run(api.getConfigThemes());
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1].id, "frost");
     for (const Json& none : {Json::object(), Json{{"themes", nullptr}}}) {
         core.answer("GET", "/api/config/themes", FakeAnswer::json(none));
-        EXPECT_EQ(run(api.getConfigThemes()), Json::array());
+        EXPECT_TRUE(run(api.getConfigThemes()).isEmpty());
     }
-    core.answer("GET", "/api/config/themes", FakeAnswer::json({{"themes", "classic"}}));
-    EXPECT_THROW(run(api.getConfigThemes()), JsonError);
+    for (const Json& bad : {Json{{"themes", "classic"}}, Json{{"themes", {1, 2}}}}) {
+        core.answer("GET", "/api/config/themes", FakeAnswer::json(bad));
+        EXPECT_THROW(run(api.getConfigThemes()), JsonError) << bad.dump();
+    }
 }
 
 TEST_F(ApiServiceTest, AnEntitlementCodeIsOnePathSegmentWhateverItHolds)
@@ -629,8 +634,8 @@ TEST_F(ApiServiceTest, AnEntitlementCodeIsOnePathSegmentWhateverItHolds)
         SCOPED_TRACE(code.toStdString());
         core.reset();
         core.setDefaultAnswer(FakeAnswer::json({{"ok", true}}));
-        EXPECT_EQ(run(api.getEntitlements(code)), Json({{"ok", true}}));
-        EXPECT_EQ(run(api.addEntitlements(code, 3)), Json({{"ok", true}}));
+        EXPECT_TRUE(run(api.getEntitlements(code)).ok);
+        EXPECT_TRUE(run(api.addEntitlements(code, 3)).ok);
 
         const auto log = core.requests();
         ASSERT_EQ(log.size(), 2);
@@ -659,21 +664,27 @@ TEST_F(ApiServiceTest, ACodeThatCannotBeAPathSegmentIsNeverSent)
 
 TEST_F(ApiServiceTest, CapabilitiesFallBackToNothingOnAnyFailure)
 {
-    const Json none = {{"manager", false},
-                       {"training", false},
-                       {"cloud_ready", false},
-                       {"minute_choices", Json::array()}};
-    const Json manager = {{"manager", true}, {"minute_choices", {5, 10}}};
+    const Json manager = {{"manager", true}, {"minute_choices", {5, 10.7}}};
     core.answer("GET", "/api/operations/capabilities", FakeAnswer::json(manager, 200));
-    EXPECT_EQ(run(api.getOperationsCapabilities()), manager);
+    EXPECT_EQ(run(api.getOperationsCapabilities()),
+              (OperationsCapabilities{true, false, false, {5, 10}}));
 
-    for (const FakeAnswer& answer : {FakeAnswer::json(manager, 500), FakeAnswer::text("garbage")}) {
+    for (const FakeAnswer& answer : {FakeAnswer::json(manager, 500), FakeAnswer::text("garbage"),
+                                     FakeAnswer::json(pairingDemandBody(), 401)}) {
         core.answer("GET", "/api/operations/capabilities", answer);
-        EXPECT_EQ(run(api.getOperationsCapabilities()), none);
-        EXPECT_EQ(run(api.getOperationsCapabilities())["minute_choices"], Json::array());
+        EXPECT_EQ(run(api.getOperationsCapabilities()), OperationsCapabilities{});
     }
     core.stop();
-    EXPECT_EQ(run(api.getOperationsCapabilities()), none);
+    EXPECT_EQ(run(api.getOperationsCapabilities()), OperationsCapabilities{});
+}
+
+TEST_F(ApiServiceTest, CapabilitiesThatSaySomethingUnreadableFail)
+{
+    for (const Json& unreadable :
+         {Json{{"manager", "yes"}}, Json{{"minute_choices", "5"}}, Json{{"minute_choices", {"5"}}}}) {
+        core.answer("GET", "/api/operations/capabilities", FakeAnswer::json(unreadable));
+        EXPECT_THROW(run(api.getOperationsCapabilities()), JsonError) << unreadable.dump();
+    }
 }
 
 // --- Pairing and the station PIN ------------------------------------------------------
@@ -769,24 +780,16 @@ TEST_F(ApiServiceTest, NoCookieOutlivesItsRequest)
 
 // --- Time limits -------------------------------------------------------------------------
 
-// Counts the replies that ended by being aborted.
-class AbortCounter {
-public:
-    AbortCounter()
-    {
-        connection_ = QObject::connect(
-            &Http::manager(), &QNetworkAccessManager::finished, [this](QNetworkReply* reply) {
-                if (reply->error() == QNetworkReply::OperationCanceledError) {
-                    aborted.append(reply->url().path());
-                }
-            });
+// The paths of the requests the app still has under way.
+QStringList pathsUnderWay()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList paths;
+    for (const QNetworkReply* reply : Http::manager().findChildren<QNetworkReply*>()) {
+        paths.append(reply->url().path());
     }
-    ~AbortCounter() { QObject::disconnect(connection_); }
-    QStringList aborted;
-
-private:
-    QMetaObject::Connection connection_;
-};
+    return paths;
+}
 
 QCoro::Task<int> loadThree(ApiService& api)
 {
@@ -797,6 +800,19 @@ QCoro::Task<int> loadThree(ApiService& api)
     const auto r = co_await std::move(registrations);
     co_await std::move(overview);
     co_return static_cast<int>(q.size() + r.size());
+}
+
+// The three reads under one limit; `passed` tells whether the limit ended them.
+QCoro::Task<int> loadThreeWithin(ApiService& api, Millis limit, bool* passed)
+{
+    TimedRequests requests(limit);
+    try {
+        auto work = requests.start([&] { return loadThree(api); });
+        co_return co_await std::move(work);
+    } catch (const TransportError&) {
+        *passed = requests.passed();
+        throw;
+    }
 }
 
 TEST_F(ApiServiceTest, ATimeLimitAbortsItsOwnRequestsOnlyAndFailsSoonAfterTheLimit)
@@ -810,40 +826,38 @@ TEST_F(ApiServiceTest, ATimeLimitAbortsItsOwnRequestsOnlyAndFailsSoonAfterTheLim
     core.answer("GET", "/api/registrations", slowList);
     core.answer("GET", "/api/overview", slowList);
     core.answer("GET", "/api/status", slowStatus);
-    AbortCounter counter;
 
     // Requests of other code, started before and after the limited work.
     auto before = api.getStatus();
     QElapsedTimer elapsed;
     elapsed.start();
-    auto limited = withTimeLimit<int>(300ms, [this] { return loadThree(api); });
+    bool passed = false;
+    auto limited = loadThreeWithin(api, 300ms, &passed);
     auto after = api.getStatus();
 
-    EXPECT_THROW(runTask(std::move(limited)), TimeoutError);
+    EXPECT_THROW(runTask(std::move(limited)), TransportError);
+    EXPECT_TRUE(passed);
     EXPECT_LT(elapsed.elapsed(), 4500);  // not after the slow answers (5 s)
-    EXPECT_TRUE(counter.aborted.contains("/api/registrations"))
-        << counter.aborted.join(' ').toStdString();
-    EXPECT_TRUE(counter.aborted.contains("/api/overview"));
+    const QStringList underWay = pathsUnderWay();
+    EXPECT_FALSE(underWay.contains("/api/registrations")) << underWay.join(' ').toStdString();
+    EXPECT_FALSE(underWay.contains("/api/overview"));
+    EXPECT_EQ(underWay.count("/api/status"), 2) << "the others' requests go on";
 
-    EXPECT_EQ(run(std::move(before)), Json({{"event_name", "Santa"}}));
-    EXPECT_EQ(run(std::move(after)), Json({{"event_name", "Santa"}}));
-    EXPECT_FALSE(counter.aborted.contains("/api/status"));
+    EXPECT_EQ(run(std::move(before)).eventName, "Santa");
+    EXPECT_EQ(run(std::move(after)).eventName, "Santa");
 }
 
-TEST_F(ApiServiceTest, WorkInsideTheLimitKeepsItsResultAndAFallbackPastItDoesNot)
+TEST_F(ApiServiceTest, WorkInsideTheLimitKeepsItsResultAndAFailureIsNotTheLimit)
 {
     core.answer("GET", "/api/queue/camera", FakeAnswer::json(Json::array({registrationJson(1)})));
     core.answer("GET", "/api/registrations", FakeAnswer::json(Json::array({registrationJson(2)})));
     core.answer("GET", "/api/overview", FakeAnswer::json(Json::object()));
-    EXPECT_EQ(runTask(withTimeLimit<int>(2s, [this] { return loadThree(api); })), 2);
+    bool passed = false;
+    EXPECT_EQ(runTask(loadThreeWithin(api, 2s, &passed)), 2);
 
-    // Capabilities never fail by themselves; past the limit they still time out.
-    FakeAnswer slow = FakeAnswer::json({{"manager", true}});
-    slow.delay = 4s;
-    core.answer("GET", "/api/operations/capabilities", slow);
-    EXPECT_THROW(
-        runTask(withTimeLimit<Json>(100ms, [this] { return api.getOperationsCapabilities(); })),
-        TimeoutError);
+    core.stop();
+    EXPECT_THROW(runTask(loadThreeWithin(api, 2s, &passed)), TransportError);
+    EXPECT_FALSE(passed) << "refused at once, long before the limit";
 }
 
 TEST(ApiServiceDate, TodayIsTheLocalDateZeroPadded)

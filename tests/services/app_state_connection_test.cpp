@@ -2,6 +2,7 @@
 
 #include "services/api_service.h"
 #include "services/app_state.h"
+#include "state_shapes.h"
 #include "station_harness.h"
 
 #include <QCoroTask>
@@ -17,6 +18,13 @@ namespace {
 
 const QString cannotReach = QStringLiteral("Cannot reach server");
 const QString connectionLost = QStringLiteral("Connection lost");
+
+// The device token the Core client in use sends.
+std::optional<QString> tokenOf(AppState& s)
+{
+    const auto session = s.connection().coreSession();
+    return session ? session->token() : std::nullopt;
+}
 
 class ConnectionTest : public ::testing::Test, public StationHarness {
 protected:
@@ -93,13 +101,16 @@ TEST_F(ConnectionTest, DiagnosisFollowsTheOperatingSystemsAnswer)
         CoreFailureCause cause;
     };
     const Row rows[] = {
-        {{Kind::opened, 0}, CoreFailureCause::unknown},
+        // The port is open: the Core runs, but its answer failed.
+        {{Kind::opened, 0}, CoreFailureCause::notAnswering},
         {{Kind::socketError, 61}, CoreFailureCause::coreDown},     // refused, macOS
         {{Kind::socketError, 111}, CoreFailureCause::coreDown},    // refused, Linux
         {{Kind::socketError, 10061}, CoreFailureCause::coreDown},  // refused, Windows
         {{Kind::socketError, 113}, CoreFailureCause::hostDown},
         {{Kind::socketError, 65}, CoreFailureCause::hostDown},
         {{Kind::timedOut, 0}, CoreFailureCause::hostDown},
+        // A name that resolves to nothing names no computer that is on.
+        {{Kind::unresolved, 0}, CoreFailureCause::hostDown},
         {{Kind::otherFailure, 0}, CoreFailureCause::unknown},
     };
     AppState& s = startWithCoreDown();
@@ -159,7 +170,10 @@ TEST_F(ConnectionTest, OnePollAfterTheCoreReturnsRecoversEverything)
     EXPECT_FALSE(s.cloudStatus());
     ASSERT_TRUE(waitForQuiet());
 
-    fixture().relaunchError(QStringLiteral("earlier failure")).watchdogReachable(true);
+    editStatus(s, [](ConnectionStatus& c) {
+        c.relaunchError = QStringLiteral("earlier failure");
+        c.watchdogReachable = true;
+    });
     ASSERT_TRUE(venue.core.restart());
     const auto before = [&](const char* path) { return venue.core.requestCount("GET", path); };
     const qsizetype configs = before("/api/config/stations");
@@ -215,7 +229,7 @@ TEST_P(PairingDemandTest, StopsPollingAndDropsTheToken)
     ASSERT_TRUE(waitUntil([&] { return s.needsPairing(); }));
     EXPECT_FALSE(platform.credentials.entries.contains(venue.tokenKey()));
     EXPECT_FALSE(s.isPolling());
-    EXPECT_FALSE(s.api()->token());
+    EXPECT_FALSE(tokenOf(s));
     EXPECT_FALSE(s.errorText());
     ASSERT_TRUE(waitForQuiet());
     // No further refused requests: the device waits for the user to pair. Counted
@@ -261,7 +275,7 @@ TEST_F(ConnectionTest, PairingStoresTheTokenForTheCoreAndRestartsPolling)
     EXPECT_FALSE(s.pairingError());
     EXPECT_TRUE(s.connected());
     EXPECT_TRUE(s.isPolling());
-    EXPECT_EQ(s.api()->token(), "fresh-tok");
+    EXPECT_EQ(tokenOf(s), "fresh-tok");
     const auto pairs = venue.core.requests("POST", "/api/pair");
     ASSERT_EQ(pairs.size(), 1);
     EXPECT_EQ(pairs.first().json(), (Json{{"code", "12345678"}, {"name", "Front Desk"}}));
@@ -336,7 +350,7 @@ TEST_F(ConnectionTest, APairingDemandFromAReplacedBackendKeepsTheNewCoresToken)
     QCoro::waitFor(s.setServerUrl(other.url()));
     ASSERT_TRUE(waitForQuiet());
     EXPECT_FALSE(s.needsPairing());
-    EXPECT_EQ(s.api()->token(), "tok-b");
+    EXPECT_EQ(tokenOf(s), "tok-b");
     EXPECT_EQ(platform.credentials.entries.value(other.tokenKey()), "tok-b");
 }
 
@@ -347,7 +361,7 @@ TEST_F(ConnectionTest, TheTokenBelongsToHostAndPortOnly)
     url.replace(QStringLiteral("http://"), QStringLiteral("http://admin@"));
     platform.credentials.entries.insert(venue.tokenKey(), QStringLiteral("tok-host"));
     QCoro::waitFor(s.setServerUrl(url));
-    EXPECT_EQ(s.api()->token(), "tok-host");
+    EXPECT_EQ(tokenOf(s), "tok-host");
 }
 
 TEST_F(ConnectionTest, NewPairingRequestDropsTheTokenAndChecksAgain)
@@ -357,7 +371,7 @@ TEST_F(ConnectionTest, NewPairingRequestDropsTheTokenAndChecksAgain)
     const qsizetype statuses = venue.core.requestCount("GET", "/api/status");
     QCoro::waitFor(s.requestNewPairing());
     EXPECT_FALSE(platform.credentials.entries.contains(venue.tokenKey()));
-    EXPECT_FALSE(s.api()->token());
+    EXPECT_FALSE(tokenOf(s));
     EXPECT_EQ(venue.core.requestCount("GET", "/api/status"), statuses + 1);
     EXPECT_FALSE(venue.core.requests("GET", "/api/status").last().hasHeader("X-Device-Token"));
 }
@@ -381,7 +395,7 @@ TEST_F(ConnectionTest, DiscoveryMovesAStationWhoseCoreFailsToTheOtherCore)
     ASSERT_TRUE(waitUntil([&] { return s.connected() && !s.autoConnecting(); }));
     EXPECT_EQ(s.serverUrl(), other.url());
     EXPECT_EQ(platform.preferences.text(QStringLiteral("server_url")), other.url());
-    EXPECT_EQ(s.api()->token(), "tok-other");
+    EXPECT_EQ(tokenOf(s), "tok-other");
     EXPECT_FALSE(s.errorText());
 }
 
@@ -529,7 +543,7 @@ TEST_F(ConnectionTest, CoordinatedAfterAStandaloneStartConnectsToTheStoredCore)
     ASSERT_EQ(s.api(), nullptr);
     QCoro::waitFor(s.setAppMode(AppMode::coordinated));
     EXPECT_TRUE(s.connected());
-    EXPECT_EQ(s.api()->token(), "tok-1");
+    EXPECT_EQ(tokenOf(s), "tok-1");
     EXPECT_TRUE(s.isPolling());
 }
 

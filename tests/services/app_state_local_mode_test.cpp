@@ -4,9 +4,11 @@
 
 #include "services/api_service.h"
 #include "services/app_state.h"
+#include "services/local_api_service.h"
 #include "station_harness.h"
 
 #include <QCoroTask>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,17 @@ protected:
         return s;
     }
 
+    static bool onTheDevice(AppState& s)
+    {
+        return dynamic_cast<LocalApiService*>(s.api().get()) != nullptr;
+    }
+
+    static QString coreOf(AppState& s)
+    {
+        const auto* core = dynamic_cast<ApiService*>(s.api().get());
+        return core ? core->baseUrl() : QString();
+    }
+
     static Json picture(const char* name)
     {
         return Json{{"name", name}, {"size", 3}, {"modified", "2026-12-01T10:00:00"}};
@@ -35,9 +48,8 @@ protected:
 TEST_F(LocalModeTest, TheDeviceAnswersInsteadOfTheCore)
 {
     AppState& s = startInLocalMode();
-    ASSERT_NE(s.api(), nullptr);
-    EXPECT_EQ(s.api()->baseUrl(), "local://");
-    EXPECT_FALSE(s.api()->token());
+    ASSERT_TRUE(onTheDevice(s));
+    EXPECT_FALSE(s.connection().coreSession()->token());
     EXPECT_TRUE(s.connected());
     EXPECT_EQ(s.eventName(), "Local Mode");
     EXPECT_FALSE(s.locationName());
@@ -89,17 +101,36 @@ TEST_F(LocalModeTest, RegistrationsOutliveARestartAndLeavingLocalMode)
     finish();
 
     AppState& again = start();  // the preferences still say Local Mode
-    EXPECT_EQ(again.api()->baseUrl(), "local://");
+    EXPECT_TRUE(onTheDevice(again));
     QCoro::waitFor(again.loadData());
     ASSERT_EQ(again.registrations().size(), 1);
 
     // Back to the Core and into Local Mode again: the same store, not read twice.
     QCoro::waitFor(again.setLanSyncEnabled(true));
-    EXPECT_EQ(again.api()->baseUrl(), venue.url());
+    EXPECT_EQ(coreOf(again), venue.url());
     QCoro::waitFor(again.setLanSyncEnabled(false));
     QCoro::waitFor(again.loadData());
     ASSERT_EQ(again.registrations().size(), 1);
     EXPECT_EQ(again.registrations()[0].firstName, "Ada");
+}
+
+// A station on its own data must not be taken over by a Core that shows up on the
+// network, even while the start screen browses for Cores to list.
+TEST_F(LocalModeTest, ADiscoveredCoreNeverReplacesTheDevicesOwnData)
+{
+    platform.preferences.setText(QStringLiteral("app_mode"), QStringLiteral("coordinated"));
+    platform.preferences.setBoolean(QStringLiteral("lan_sync_enabled"), false);
+    AppState& s = start();
+    ASSERT_TRUE(onTheDevice(s));
+    s.startAutoConnect();
+    ASSERT_FALSE(platform.browsers.isEmpty());
+    Q_EMIT platform.browsers.last()->serviceResolved(
+        ResolvedService{QStringLiteral("Core A"), venue.core.host(), {}, venue.core.port()});
+    QTest::qWait(100);
+    EXPECT_TRUE(waitForQuiet());
+    EXPECT_TRUE(onTheDevice(s));
+    EXPECT_FALSE(s.serverUrl());
+    EXPECT_EQ(venue.core.requestCount("GET", "/api/status"), 0);
 }
 
 }  // namespace

@@ -223,8 +223,8 @@ TEST_F(PollingTest, ThemeIsCachedForTheNextStart)
     const auto cached = platform.preferences.text(QStringLiteral("cached_theme"));
     const auto cachedList = platform.preferences.text(QStringLiteral("cached_theme_catalog"));
     ASSERT_TRUE(cached && cachedList);
-    EXPECT_EQ(json::parse(cached->toUtf8()), themeJson("frost", "Frost"));
-    EXPECT_EQ(json::parse(cachedList->toUtf8()).size(), 2u);
+    EXPECT_EQ(ServerTheme::fromJson(json::parse(cached->toUtf8())), *s.theme());
+    EXPECT_EQ(ServerTheme::listFromJson(json::parse(cachedList->toUtf8())), s.themeCatalog());
 
     // The next start shows the cached theme before the Core has answered.
     venue.core.stop();
@@ -511,27 +511,92 @@ TEST_F(HandoffTest, IsFetchedAgainOnlyWhenItsTimeStampChanges)
     EXPECT_EQ(s.handoffRegistration()->id, 7);
 }
 
-TEST_F(HandoffTest, AFailedFetchIsTriedAgainAndNeverMixesTwoCustomers)
+// A customer who cannot be loaded is reported once and tried again with the next
+// hand-off only; the Core answered, so it is never called lost.
+struct BadHandoffCase {
+    const char* name;
+    const char* path;  // of customer 8
+    FakeAnswer answer;
+};
+
+class BadHandoffTest : public HandoffTest, public ::testing::WithParamInterface<BadHandoffCase> {};
+
+TEST_P(BadHandoffTest, IsReportedOnceAndNeverMarksTheCoreLost)
 {
     handOff(7, "t1");
     AppState& s = startStation(StationType::customerData);
     QCoro::waitFor(s.loadData());
     ASSERT_EQ(s.handoffRegistration()->id, 7);
 
-    venue.core.answer("GET", "/api/registrations/8/order", FakeAnswer::text("oops", 200));
+    venue.core.answer("GET", QString::fromLatin1(GetParam().path), GetParam().answer);
     handOff(8, "t2");
     QCoro::waitFor(s.loadData());
-    EXPECT_EQ(s.handoffRegistration()->id, 7);
-    EXPECT_EQ(s.handoffOrder()->total, 12.5);
-    EXPECT_EQ(s.handoffTimestamp(), "t1");
+    EXPECT_TRUE(s.connected());
+    EXPECT_FALSE(s.errorText());
+    EXPECT_FALSE(s.handoffRegistration()) << "never customer 7 in place of 8";
+    EXPECT_FALSE(s.handoffOrder());
+    EXPECT_TRUE(s.handoffError());
+    EXPECT_EQ(s.handoffTimestamp(), "t2");
 
-    venue.core.answer("GET", "/api/registrations/8/order",
-                      FakeAnswer::json(Json{{"id", 80}, {"total", 30}}));
+    const qsizetype asked = fetches(8);
+    for (int i = 0; i < 3; ++i) {
+        QCoro::waitFor(s.loadData());
+    }
+    EXPECT_EQ(fetches(8), asked) << "not on every poll";
+    EXPECT_TRUE(s.connected());
+
+    handOff(7, "t3");
     QCoro::waitFor(s.loadData());
+    ASSERT_TRUE(s.handoffRegistration());
+    EXPECT_EQ(s.handoffRegistration()->id, 7);
+    EXPECT_FALSE(s.handoffError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppState, BadHandoffTest,
+    ::testing::Values(
+        BadHandoffCase{"RegistrationNotFound", "/api/registrations/8", FakeAnswer::empty(404)},
+        BadHandoffCase{"RegistrationUnreadable", "/api/registrations/8",
+                       FakeAnswer::text("<html>", 200, "text/html")},
+        BadHandoffCase{"OrderWithoutId", "/api/registrations/8/order",
+                       FakeAnswer::json(Json{{"total", 30}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HandoffTest, EachRequestHasALimitOfItsOwn)
+{
+    timings.requestLimit = 2s;
+    handOff(8, "t1");
+    FakeAnswer customer = FakeAnswer::json(registrationJson(8, "checkout", "Grace"));
+    FakeAnswer order = FakeAnswer::json(Json{{"id", 80}, {"total", 30}});
+    // Together past one limit, each well within its own.
+    customer.delay = order.delay = 1400ms;
+    venue.core.answer("GET", "/api/registrations/8", customer);
+    venue.core.answer("GET", "/api/registrations/8/order", order);
+    AppState& s = startStation(StationType::customerData);
+    ASSERT_TRUE(waitUntil([&] { return s.handoffRegistration().has_value(); }));
     EXPECT_EQ(s.handoffRegistration()->id, 8);
     EXPECT_EQ(s.handoffOrder()->total, 30);
-    EXPECT_EQ(s.handoffTimestamp(), "t2");
-    EXPECT_TRUE(s.connected());
+}
+
+TEST_F(HandoffTest, AnAnswerForAStationNoLongerFollowedChangesNothing)
+{
+    AppState& s = startStation(StationType::customerData);
+    FakeAnswer late = FakeAnswer::json(
+        Json{{"has_handoff", true}, {"registration_id", 7}, {"timestamp", "t-checkout"}});
+    late.delay = 300ms;
+    venue.core.answer("GET", "/api/handoff/latest", [late](const RecordedRequest& r) {
+        return r.queryValue("station") == "checkout" ? late
+                                                      : FakeAnswer::json(Json{{"has_handoff", false}});
+    });
+    const qsizetype asked = venue.core.requestCount("GET", "/api/handoff/latest");
+    auto poll = s.loadData();
+    ASSERT_TRUE(waitUntil(
+        [&] { return venue.core.requestCount("GET", "/api/handoff/latest") > asked; }));
+    QCoro::waitFor(s.setHandoffStation(QStringLiteral("preview")));
+    QCoro::waitFor(std::move(poll));
+    EXPECT_FALSE(s.handoffRegistration());
+    EXPECT_FALSE(s.handoffTimestamp());
+    EXPECT_EQ(fetches(7), 0);
 }
 
 TEST_F(HandoffTest, ChangingTheFollowedStationStartsAfresh)

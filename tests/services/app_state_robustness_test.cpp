@@ -218,6 +218,7 @@ TEST_F(SoakTest, TwoHundredPollsAgainstACoreThatFailsAtRandom)
     storeSetup(venue.url(), StationType::host);
     AppState& s = start();
     ASSERT_TRUE(s.isPolling());
+    const qsizetype made = timers().size();
 
     std::mt19937 random(20261216);
     std::uniform_int_distribution<int> pick(0, 5);
@@ -236,17 +237,17 @@ TEST_F(SoakTest, TwoHundredPollsAgainstACoreThatFailsAtRandom)
     set(Misbehaviour::healthy);
     ASSERT_TRUE(waitUntil([&] { return s.connected() && !s.errorText(); }));
     EXPECT_FALSE(s.needsPairing());
-    // The data and configuration timers run; the relaunch timer, made by the first
-    // accepted relaunch, is kept for the next one and waits.
+    // The data and configuration timers run; the others wait for their next use, and
+    // no timer was made and left behind on the way.
     EXPECT_EQ(activeTimers(), 2);
-    EXPECT_LE(timers().size(), 3);
+    EXPECT_EQ(timers().size(), made);
 
     s.stopPolling();
     ASSERT_TRUE(waitForQuiet()) << describeLiveReplies();
     expectNoFlagSet();
     expectConnectsAgain(s);
     EXPECT_EQ(activeTimers(), 0);
-    EXPECT_LE(timers().size(), 1);
+    EXPECT_EQ(timers().size(), made - 2) << "the polling timers went";
     EXPECT_EQ(s.queue().size(), 1);
     EXPECT_EQ(s.registrations().size(), 2);
 }

@@ -1,6 +1,6 @@
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "services/app_state.h"
+#include "state_shapes.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -141,15 +141,19 @@ TEST_F(AppStateTest, ShowScheduleAndWalkInByStation)
         {StationType::elf, std::nullopt, true, false},
         {std::nullopt, true, true, false},
     };
-    AppState& s = make();
     for (const auto& c : cases) {
+        AppState s(platform.services());
         LocalOverrides o;
         o.showSchedule = c.overrideValue;
         o.showWalkIn = c.overrideValue;
         StationConfig config;
         config.cameraScheduleEnabled = c.cameraScheduleEnabled;
         config.cameraWalkInEnabled = c.cameraScheduleEnabled;
-        AppStateFixture(s).station(c.station).overrides(o).config(config);
+        if (c.station) {
+            s.settings().setStationType(*c.station);
+        }
+        s.settings().setOverrides(o);
+        editData(s, [&](StationData& d) { d.config = config; });
         EXPECT_EQ(s.showSchedule(), c.expected);
         EXPECT_EQ(s.showWalkIn(), c.expected);
     }
@@ -163,16 +167,19 @@ TEST_F(AppStateTest, EffectiveThemeTakesCatalogPaletteAndCoreAppearance)
     ServerTheme chosen = ServerTheme::fromJson(json::parse(std::string_view(
         R"({"id": "alt", "name": "Alt", "appearanceMode": "light", "alwaysDark": true,
             "light": {"bg": "#123456"}})")));
-    AppStateFixture(s).theme(current).themeCatalog({chosen});
+    editTheme(s, [&](ThemeData& t) {
+        t.theme = current;
+        t.catalog = {chosen};
+    });
 
     EXPECT_EQ(s.effectiveTheme()->id, "cur");
     LocalOverrides o;
     o.themeId = QStringLiteral("missing");
-    AppStateFixture(s).overrides(o);
+    s.settings().setOverrides(o);
     EXPECT_EQ(s.effectiveTheme()->id, "cur");
 
     o.themeId = QStringLiteral("alt");
-    AppStateFixture(s).overrides(o);
+    s.settings().setOverrides(o);
     const ServerTheme t = *s.effectiveTheme();
     EXPECT_EQ(t.id, "alt");
     EXPECT_EQ(t.name, "Alt");
@@ -182,7 +189,7 @@ TEST_F(AppStateTest, EffectiveThemeTakesCatalogPaletteAndCoreAppearance)
     EXPECT_TRUE(t.hasLogo);
     EXPECT_FALSE(t.hasBackground);
 
-    AppStateFixture(s).theme(std::nullopt);
+    editTheme(s, [](ThemeData& t) { t.theme.reset(); });
     EXPECT_EQ(s.effectiveTheme()->appearanceMode, "system");
     EXPECT_FALSE(s.effectiveTheme()->hasLogo);
 }
@@ -190,16 +197,19 @@ TEST_F(AppStateTest, EffectiveThemeTakesCatalogPaletteAndCoreAppearance)
 TEST_F(AppStateTest, NamesAndHost)
 {
     AppState& s = make();
-    AppStateFixture(s).eventName(QStringLiteral("Winter Fair")).locationName(QString());
+    editStatus(s, [](ConnectionStatus& c) {
+        c.eventName = QStringLiteral("Winter Fair");
+        c.locationName = QString();
+    });
     EXPECT_EQ(s.displayEventName(), "Winter Fair");
-    AppStateFixture(s).locationName(QStringLiteral("Mall East"));
+    editStatus(s, [](ConnectionStatus& c) { c.locationName = QStringLiteral("Mall East"); });
     EXPECT_EQ(s.displayEventName(), "Mall East");
 
-    AppStateFixture(s).serverUrl(QStringLiteral("http://10.1.2.3:8585"));
+    s.settings().setServerUrl(QStringLiteral("http://10.1.2.3:8585"));
     EXPECT_EQ(s.serverHostName(), "10.1.2.3");
-    AppStateFixture(s).serverUrl(QStringLiteral("not a url"));
+    s.settings().setServerUrl(QStringLiteral("not a url"));
     EXPECT_FALSE(s.serverHostName());
-    AppStateFixture(s).serverUrl(std::nullopt);
+    s.settings().forgetServerUrl();
     EXPECT_FALSE(s.serverHostName());
 }
 

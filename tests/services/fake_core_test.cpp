@@ -1,6 +1,7 @@
 // The properties of the test peer that other tests rely on.
 
 #include "fake_core.h"
+#include "reply_wait.h"
 #include "qt_printers.h"
 
 #include "services/network_util.h"
@@ -53,7 +54,7 @@ TEST(FakeCore, StoppingCutsAHeldAnswerShort)
     core.stop();
     EXPECT_LT(stopping.elapsed(), 5000);
 
-    QCoro::waitFor(finishWithin(reply.get(), 5s));
+    EXPECT_TRUE(waitForReply(reply.get()));
     EXPECT_EQ(answerStatus(*reply), std::nullopt);
 }
 
@@ -68,7 +69,7 @@ TEST(FakeCore, RecordsWhatWasSentAndResetForgetsIt)
     request.setRawHeader("X-Device-Token", "tok");
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     ReplyPtr reply(network.put(request, R"({"first_name":"Ana"})"));
-    QCoro::waitFor(finishWithin(reply.get(), 5s));
+    EXPECT_TRUE(waitForReply(reply.get()));
     EXPECT_EQ(answerStatus(*reply), 200);
 
     const auto sent = core.requests("PUT", "/api/registrations/7");
@@ -82,7 +83,7 @@ TEST(FakeCore, RecordsWhatWasSentAndResetForgetsIt)
     core.reset();
     EXPECT_TRUE(core.requests().isEmpty());
     ReplyPtr again(network.put(request, "{}"));
-    QCoro::waitFor(finishWithin(again.get(), 5s));
+    EXPECT_TRUE(waitForReply(again.get()));
     EXPECT_EQ(answerStatus(*again), 404);
 }
 

@@ -33,7 +33,8 @@ protected:
 
     QStringList sync(std::optional<QString> token = QStringLiteral("tok"))
     {
-        return runTask(IdleImageService::sync(system, timings, core.baseUrl(), std::move(token)));
+        return runTask(
+            IdleImageService::sync(system, timings, CoreSession(core.baseUrl(), std::move(token))));
     }
 
     void list(Json images)
@@ -406,7 +407,7 @@ TEST(IdleImageService, RefusesToWorkWithoutASupportDirectory)
     public:
         QString applicationSupportDir() const override { return {}; }
     } system;
-    EXPECT_THROW(runTask(IdleImageService::sync(system, Timings{}, "http://127.0.0.1:1", {})),
+    EXPECT_THROW(runTask(IdleImageService::sync(system, Timings{}, CoreSession("http://127.0.0.1:1", {}))),
                  std::runtime_error);
 }
 

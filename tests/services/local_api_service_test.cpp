@@ -2,16 +2,14 @@
 #include "fake_platform.h"
 #include "qt_printers.h"
 #include "run_task.h"
-#include "services/api_errors.h"
+#include "services/backend_errors.h"
 #include "services/local_store.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -39,35 +37,38 @@ protected:
     }
 };
 
-TEST_F(LocalApiServiceTest, IsALocalBackendWithoutToken)
+TEST_F(LocalApiServiceTest, TodayIsTheDevicesDate)
 {
-    EXPECT_EQ(api->baseUrl(), "local://");
-    EXPECT_FALSE(api->token());
     EXPECT_EQ(api->todayDateString(), "2026-12-16");
 }
 
 TEST_F(LocalApiServiceTest, FixedAnswers)
 {
-    EXPECT_EQ(run(api->getStatus()), Json::parse(R"({"event_name":"Local Mode"})"));
-    EXPECT_EQ(run(api->getOperationsCapabilities()),
-              Json::parse(R"({"manager":false,"training":false,"cloud_ready":false,
-                              "minute_choices":[]})"));
-    EXPECT_EQ(run(api->getConfigEntitlements()),
-              Json::parse(R"({"enabled":false,"addMode":"presets","presetValues":[1],
-                              "sliderMax":10})"));
-    const Json entitlementRefusal =
-        Json::parse(R"({"ok":false,"error":"Not available in local mode"})");
-    EXPECT_EQ(run(api->getEntitlements(QStringLiteral("K1"))), entitlementRefusal);
-    EXPECT_EQ(run(api->addEntitlements(QStringLiteral("K1"), 2)), entitlementRefusal);
-    const Json operationsRefusal =
-        Json::parse(R"({"error":true,"message":"Not available in local mode"})");
-    EXPECT_EQ(
-        run(api->declareBlocksClosure(Json::array({1}), QStringLiteral("m"), QStringLiteral("r"))),
-        operationsRefusal);
-    EXPECT_EQ(run(api->sendPersonNotification(QStringLiteral("delay"), 5, QStringLiteral("s"))),
-              operationsRefusal);
-    EXPECT_EQ(run(api->getConfigFields()), Json::object());
-    EXPECT_EQ(run(api->getConfigThemes()), Json::array());
+    const CoreStatus status = run(api->getStatus());
+    EXPECT_EQ(status.eventName, "Local Mode");
+    EXPECT_FALSE(status.locationName);
+    EXPECT_FALSE(status.cloud) << "no cloud status at all";
+    const OperationsCapabilities capabilities = run(api->getOperationsCapabilities());
+    EXPECT_FALSE(capabilities.manager || capabilities.training || capabilities.cloudReady);
+    EXPECT_TRUE(capabilities.minuteChoices.isEmpty());
+    const EntitlementConfig entitlements = run(api->getConfigEntitlements());
+    EXPECT_FALSE(entitlements.enabled);
+    EXPECT_EQ(entitlements.addMode, "presets");
+    EXPECT_EQ(entitlements.presetValues, QList<qint64>{1});
+    EXPECT_EQ(entitlements.sliderMax, 10);
+    for (const Entitlements& refusal : {run(api->getEntitlements(QStringLiteral("K1"))),
+                                        run(api->addEntitlements(QStringLiteral("K1"), 2))}) {
+        EXPECT_FALSE(refusal.ok);
+        EXPECT_EQ(refusal.error, "Not available in local mode");
+    }
+    EXPECT_EQ(run(api->declareBlocksClosure({1}, QStringLiteral("m"), QStringLiteral("r"))),
+              ClosureResult{});
+    const NotificationResult notification =
+        run(api->sendPersonNotification(QStringLiteral("delay"), 5, QStringLiteral("s")));
+    EXPECT_TRUE(notification.error);
+    EXPECT_EQ(notification.message, "Not available in local mode");
+    EXPECT_EQ(run(api->getConfigFields()), FieldConfig{});
+    EXPECT_TRUE(run(api->getConfigThemes()).isEmpty());
     EXPECT_FALSE(run(api->getCatalog()));
     EXPECT_TRUE(run(api->lookupReservations(QStringLiteral("Lovelace"), true)).isEmpty());
     EXPECT_TRUE(run(api->refreshSchedule()));
@@ -79,27 +80,21 @@ TEST_F(LocalApiServiceTest, FixedAnswers)
 
 TEST_F(LocalApiServiceTest, ThemeRequestFails)
 {
-    try {
-        run(api->getConfigTheme());
-        FAIL() << "a theme was answered";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "no theme in local mode");
-    }
+    EXPECT_THROW(run(api->getConfigTheme()), LocalModeUnsupported);
 }
 
 TEST_F(LocalApiServiceTest, MovesAnswerTrueEvenWhenNothingMoves)
 {
-    EXPECT_TRUE(run(api->advance(99)));
-    EXPECT_TRUE(run(api->returnToQueue(99)));
+    EXPECT_TRUE(run(api->move(StageMove::advance, 99)));
+    EXPECT_TRUE(run(api->move(StageMove::returnToQueue, 99)));
     EXPECT_TRUE(run(api->reassign(99, QStringLiteral("camera"))));
     const Registration r = *run(api->createRegistration(Json::object()));
-    EXPECT_TRUE(run(api->advance(r.id)));  // registered: no move
+    EXPECT_TRUE(run(api->move(StageMove::advance, r.id)));  // registered: no move
     EXPECT_EQ(store.savesStarted(), 1u);
-    for (auto op :
-         {&LocalApiService::checkin, &LocalApiService::start, &LocalApiService::advance,
-          &LocalApiService::returnToQueue, &LocalApiService::retake, &LocalApiService::cancel,
-          &LocalApiService::restore, &LocalApiService::uncheckin}) {
-        EXPECT_TRUE(run(((*api).*op)(r.id)));
+    for (StageMove move :
+         {StageMove::checkIn, StageMove::start, StageMove::advance, StageMove::returnToQueue,
+          StageMove::retake, StageMove::cancel, StageMove::restore, StageMove::undoCheckIn}) {
+        EXPECT_TRUE(run(api->move(move, r.id)));
     }
     EXPECT_EQ(store.getAllRegistrations().first().status, "registered");
 }
@@ -147,7 +142,7 @@ TEST_F(LocalApiServiceTest, CompositeOperationsRunOnTheStore)
     EXPECT_TRUE(test->isTest());
     EXPECT_EQ(store.getNextCode(), "100");
 
-    store.cancel(test->id);
+    store.move(StageMove::cancel, test->id);
     FoundBooking booking;
     booking.id = test->id;
     booking.action = QStringLiteral("return_to_queue");
@@ -164,13 +159,18 @@ TEST_F(LocalApiServiceTest, CreateWithAValueOfTheWrongTypeFails)
     EXPECT_TRUE(store.getAllRegistrations().isEmpty());
 }
 
-// What Local Mode does not answer fails at once, as it does with no Core to reach.
-TEST_F(LocalApiServiceTest, OperationsItDoesNotAnswerFailLikeAnUnreachableCore)
+// What Local Mode cannot do fails at once, with its own error, which callers take
+// as they take a Core that cannot be reached.
+TEST_F(LocalApiServiceTest, OperationsItCannotDoFailWithATypedError)
 {
-    QElapsedTimer timer;
-    timer.start();
     const auto fails = [&](auto task, const char* name) {
-        EXPECT_THROW(run(std::move(task)), TransportError) << name;
+        try {
+            run(std::move(task));
+            ADD_FAILURE() << name << " was answered";
+        } catch (const LocalModeUnsupported& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            EXPECT_NE(dynamic_cast<const TransportError*>(&e), nullptr);
+        }
     };
     fails(api->getRegistration(1), "getRegistration");
     fails(api->updateRegistration(1, Json::object()), "updateRegistration");
@@ -183,8 +183,6 @@ TEST_F(LocalApiServiceTest, OperationsItDoesNotAnswerFailLikeAnUnreachableCore)
     fails(api->getConfigStations(), "getConfigStations");
     fails(api->pair(QStringLiteral("12345678"), QStringLiteral("Desk")), "pair");
     EXPECT_FALSE(run(api->verifyStationPIN(QStringLiteral("1234"))));
-    EXPECT_FALSE(api->token());
-    std::cout << "11 refused operations took " << timer.elapsed() << " ms\n";
 }
 
 }  // namespace

@@ -243,9 +243,9 @@ struct MoveCase {
     const char* returned;
 };
 
-class StageMoveTest : public LocalStoreTest, public ::testing::WithParamInterface<MoveCase> {
+class StageStepTest : public LocalStoreTest, public ::testing::WithParamInterface<MoveCase> {
 protected:
-    void check(bool (LocalStore::*op)(qint64), const char* expected)
+    void check(StageMove move, const char* expected)
     {
         Json r = record(1, "x");
         if (GetParam().from != nullptr) {
@@ -257,7 +257,7 @@ protected:
         LocalStore& s = loaded();
         const Json before = stored(1);
 
-        EXPECT_EQ((s.*op)(1), expected != nullptr);
+        EXPECT_EQ(s.move(move, 1), expected != nullptr);
         const Json after = stored(1);
         if (expected == nullptr) {
             EXPECT_EQ(after, before);  // "updated_at" and "is_queue_active" too
@@ -271,17 +271,17 @@ protected:
     }
 };
 
-TEST_P(StageMoveTest, Advance)
+TEST_P(StageStepTest, Advance)
 {
-    check(&LocalStore::advance, GetParam().advanced);
+    check(StageMove::advance, GetParam().advanced);
 }
 
-TEST_P(StageMoveTest, ReturnToQueue)
+TEST_P(StageStepTest, ReturnToQueue)
 {
-    check(&LocalStore::returnToQueue, GetParam().returned);
+    check(StageMove::returnToQueue, GetParam().returned);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageMoveTest,
+INSTANTIATE_TEST_SUITE_P(Stages, StageStepTest,
                          ::testing::Values(MoveCase{"checked_in", "photographed", nullptr},
                                            MoveCase{"elf_processed", "photographed", nullptr},
                                            MoveCase{"photographed", "previewing", "checked_in"},
@@ -301,20 +301,20 @@ TEST_F(LocalStoreTest, DirectChangesApplyWhateverTheStatus)
     storeInPreferences({record(1, "complete"), record(2, "photographed")});
     LocalStore& s = loaded();
 
-    EXPECT_TRUE(s.checkin(1));
+    EXPECT_TRUE(s.move(StageMove::checkIn, 1));
     EXPECT_EQ(stored(1)["status"], "checked_in");
-    EXPECT_TRUE(s.uncheckin(1));
+    EXPECT_TRUE(s.move(StageMove::undoCheckIn, 1));
     EXPECT_EQ(stored(1)["status"], "registered");
-    EXPECT_TRUE(s.start(1));
+    EXPECT_TRUE(s.move(StageMove::start, 1));
     EXPECT_EQ(stored(1)["is_queue_active"], true);
     EXPECT_EQ(stored(1)["status"], "registered");
-    EXPECT_TRUE(s.cancel(1));
+    EXPECT_TRUE(s.move(StageMove::cancel, 1));
     EXPECT_EQ(stored(1)["status"], "cancelled");
     EXPECT_EQ(stored(1)["is_queue_active"], false);
-    EXPECT_TRUE(s.restore(1));
+    EXPECT_TRUE(s.move(StageMove::restore, 1));
     EXPECT_EQ(stored(1)["status"], "checked_in");
 
-    EXPECT_TRUE(s.retake(2));
+    EXPECT_TRUE(s.move(StageMove::retake, 2));
     const Json retaken = stored(2);
     EXPECT_EQ(retaken["status"], "checked_in");
     EXPECT_EQ(retaken["is_retake"], true);
@@ -326,8 +326,8 @@ TEST_F(LocalStoreTest, UnknownIdChangesNothing)
 {
     storeInPreferences({record(1, "checked_in")});
     LocalStore& s = loaded();
-    EXPECT_FALSE(s.checkin(9));
-    EXPECT_FALSE(s.advance(9));
+    EXPECT_FALSE(s.move(StageMove::checkIn, 9));
+    EXPECT_FALSE(s.move(StageMove::advance, 9));
     EXPECT_FALSE(s.reassign(9, QStringLiteral("camera")));
     EXPECT_EQ(s.savesStarted(), 0u);
     EXPECT_FALSE(QFile::exists(stateFile()));
@@ -345,7 +345,7 @@ TEST_F(LocalStoreTest, ReassignAppendsTheStationLastThenReplacesItInPlace)
     EXPECT_EQ(stored(1)["current_station"], "camera");
 
     EXPECT_TRUE(s.reassign(1, QStringLiteral("preview")));
-    EXPECT_TRUE(s.advance(1));
+    EXPECT_TRUE(s.move(StageMove::advance, 1));
     EXPECT_EQ(keys(stored(1)), expected);
     EXPECT_EQ(stored(1)["current_station"], "preview");
 }
@@ -386,7 +386,7 @@ TEST_F(LocalStoreTest, YesterdaysRecordIsOnlyInTheAllTimeList)
     setClock(QStringLiteral("2026-12-15"), QTime(9, 55));
     LocalStore& s = loaded();
     s.createRegistration(Json{{"reservation_time", "2026-12-16T10:00:00"}});
-    s.checkin(1);
+    s.move(StageMove::checkIn, 1);
 
     setClock(kToday, QTime(9, 0));
     EXPECT_EQ(ids(s.getAllRegistrations()), (QList<qint64>{1}));
@@ -522,7 +522,7 @@ TEST_F(LocalStoreTest, UnreadableRecordsAreKeptButNeverShown)
     EXPECT_EQ(ids(s.getQueue(QStringLiteral("host"))), (QList<qint64>{1}));
     EXPECT_EQ(s.getOverview().totalRegistered, 1);
 
-    s.checkin(1);
+    s.move(StageMove::checkIn, 1);
     s.waitForSaves();
     const Json saved = json::parse(fileRoot()["local_store_registrations"].get<std::string>());
     ASSERT_EQ(saved.size(), 3u);
@@ -568,7 +568,7 @@ TEST_F(LocalStoreTest, AStoreGoingAwayPutsItsNewestStateOnDisk)
     LocalStore& s = loaded();
     for (int i = 0; i < 50; ++i) {
         s.createRegistration(Json::object());
-        s.checkin(i + 1);
+        s.move(StageMove::checkIn, i + 1);
     }
     const QList<Json> newest = s.storedObjects();
     store.reset();

@@ -1,5 +1,11 @@
 #include "services/network_util.h"
 
+#include "run_task.h"
+#include "services/backend_errors.h"
+#include "services/http_client.h"
+#include "services/timed_requests.h"
+#include "reply_wait.h"
+
 #include "fake_core.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +13,7 @@
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QTest>
+#include <QThread>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -22,7 +29,7 @@ protected:
     ReplyPtr get(const QString& path)
     {
         ReplyPtr reply(network.get(freshRequest(QUrl(core.baseUrl() + path))));
-        QCoro::waitFor(finishWithin(reply.get(), 10s));
+        EXPECT_TRUE(waitForReply(reply.get()));
         return reply;
     }
 
@@ -77,20 +84,73 @@ TEST_F(NetworkUtilTest, APeerThatRestartedOnItsPortIsReachedAgain)
     EXPECT_EQ(answerStatus(*get("/x")), 404);
 }
 
-TEST_F(NetworkUtilTest, AReplyPastItsLimitIsAbortedAndCountsAsNoAnswer)
+TEST_F(NetworkUtilTest, ARequestPastItsLimitIsAbortedAndCountsAsNoAnswer)
 {
     FakeAnswer slow = FakeAnswer::json({{"late", true}});
     slow.delay = 5s;
     core.answer("GET", "/slow", slow);
 
-    ReplyPtr reply(network.get(freshRequest(QUrl(core.baseUrl() + "/slow"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return core.requestCount("GET", "/slow") == 1; }, 5000));
-    EXPECT_FALSE(QCoro::waitFor(finishWithin(reply.get(), 150ms)));
-    EXPECT_TRUE(reply->isFinished());
-    EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
-    EXPECT_EQ(answerStatus(*reply), std::nullopt);
+    bool passed = false;
+    const auto send = [&]() -> QCoro::Task<HttpResponse> {
+        TimedRequests requests(150ms);
+        try {
+            auto sent = requests.start(
+                [&] { return Http::send(freshRequest(QUrl(core.baseUrl() + "/slow")), "GET"); });
+            co_return co_await std::move(sent);
+        } catch (const TransportError&) {
+            passed = requests.passed();
+            throw;
+        }
+    };
+    EXPECT_THROW(runTask(send()), TransportError);
+    EXPECT_TRUE(passed);
     // The request did reach the peer before it was given up.
     EXPECT_EQ(core.requestCount("GET", "/slow"), 1);
+}
+
+// Qt warns "QNetworkReplyImplPrivate::error: Internal problem, this method must only
+// be called once." when a reply fails twice: aborted while its own failure was on its
+// way from the network thread, or after it had already reported it.
+TEST_F(NetworkUtilTest, ARequestGivenUpEndsExactlyOnce)
+{
+    static QStringList* seen = nullptr;
+    QStringList warnings;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { seen->append(message); });
+    core.stop();  // nothing listens: every connection is refused
+    const QUrl url(core.baseUrl() + "/x");
+    for (int i = 0; i < 5; ++i) {
+        // Given up while the refusal waits in the event queue.
+        RequestScope scope;
+        std::optional<QCoro::Task<HttpResponse>> sent;
+        {
+            RequestScope::Activation active(scope);
+            sent.emplace(Http::send(freshRequest(url), "GET"));
+        }
+        QCoreApplication::processEvents();  // the request goes to the network thread
+        QThread::msleep(300);                // and its refusal comes back meanwhile
+        scope.abort();
+        EXPECT_THROW(runTask(std::move(*sent)), TransportError);
+        QTest::qWait(50);
+
+        // Given up when the failure is known but the reply has not finished yet.
+        RequestScope late;
+        {
+            RequestScope::Activation active(late);
+            sent.emplace(Http::send(freshRequest(url), "GET"));
+        }
+        QNetworkReply* reply = Http::manager().findChildren<QNetworkReply*>().constLast();
+        QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&late] { late.abort(); });
+        EXPECT_THROW(runTask(std::move(*sent)), TransportError);
+        QTest::qWait(50);
+    }
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+    for (const QString& warning : warnings) {
+        EXPECT_FALSE(warning.contains(QLatin1String("must only be called once")))
+            << warning.toStdString();
+    }
 }
 
 TEST_F(NetworkUtilTest, RedirectsToAnotherOriginAreNotFollowed)
@@ -104,7 +164,7 @@ TEST_F(NetworkUtilTest, RedirectsToAnotherOriginAreNotFollowed)
     QNetworkRequest request = freshRequest(QUrl(core.baseUrl() + "/away"));
     request.setRawHeader("X-Device-Token", "secret");
     ReplyPtr reply(network.get(request));
-    QCoro::waitFor(finishWithin(reply.get(), 10s));
+    EXPECT_TRUE(waitForReply(reply.get()));
 
     EXPECT_TRUE(other.requests().isEmpty());
 }

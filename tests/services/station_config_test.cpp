@@ -1,4 +1,4 @@
-#include "services/station_config.h"
+#include "models/station_config.h"
 
 #include <gtest/gtest.h>
 

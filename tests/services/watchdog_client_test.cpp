@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QNetworkAccessManager>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -15,17 +14,16 @@ namespace {
 
 TEST(WatchdogClientForServer, NeedsAUrlWithAHost)
 {
-    QNetworkAccessManager network;
     const Timings timings;
     for (const char* url : {"", "   ", "http://", "/api/status", "core.local:8585", "::"}) {
-        EXPECT_FALSE(WatchdogClient::forServer(url, std::nullopt, network, timings)) << url;
+        EXPECT_FALSE(WatchdogClient::forServer(url, std::nullopt, timings)) << url;
     }
     const auto client =
-        WatchdogClient::forServer("http://core.local:8585/", "tok", network, timings);
+        WatchdogClient::forServer("http://core.local:8585/", "tok", timings);
     ASSERT_TRUE(client);
     EXPECT_EQ(client->host(), "core.local");
     EXPECT_EQ(client->token(), "tok");
-    EXPECT_EQ(WatchdogClient::forServer("http://[::1]:8585", {}, network, timings)->host(), "::1");
+    EXPECT_EQ(WatchdogClient::forServer("http://[::1]:8585", {}, timings)->host(), "::1");
 }
 
 // A watchdog on port 8586 of a loopback address of the test's own, watching a Core
@@ -50,7 +48,7 @@ protected:
     WatchdogClient client(std::optional<QString> token = std::nullopt)
     {
         return *WatchdogClient::forServer(QStringLiteral("http://%1:8585").arg(address),
-                                          std::move(token), network, timings);
+                                          std::move(token), timings);
     }
 
     std::optional<QString> relaunch(FakeAnswer answer)
@@ -62,7 +60,6 @@ protected:
     FakeCore watchdog;
     QString address;
     Timings timings;
-    QNetworkAccessManager network;
 };
 
 TEST_F(WatchdogClientTest, AsksTheStatusAtTheCoresAddressOnPort8586WithoutToken)

@@ -34,16 +34,16 @@ TEST(CardAction, WaitingMeansExactlyFalse)
         CardAction waiting;
         CardAction started;
     } cases[] = {
-        {QueueStationKind::elf, {"Start", StationMove::start}, {"Done", StationMove::advance}},
+        {QueueStationKind::elf, {"Start", StageMove::start}, {"Done", StageMove::advance}},
         {QueueStationKind::camera,
-         {"Start", StationMove::confirmStart},
-         {"Done", StationMove::advance}},
+         {"Start", StageMove::start, true},
+         {"Done", StageMove::advance}},
         {QueueStationKind::preview,
-         {"Start", StationMove::start},
-         {"To Checkout", StationMove::advance}},
+         {"Start", StageMove::start},
+         {"To Checkout", StageMove::advance}},
         {QueueStationKind::checkout,
-         {"Start", StationMove::start},
-         {"Complete", StationMove::advance}},
+         {"Start", StageMove::start},
+         {"Complete", StageMove::advance}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cardActionFor(c.kind, withActive(false)), c.waiting);
@@ -57,17 +57,17 @@ TEST(DetailActions, PerStationAndCameraStartsWithoutConfirmation)
 {
     using L = QList<StationDetailAction>;
     EXPECT_EQ(detailActionsFor(QueueStationKind::camera, withActive(false)),
-              (L{{"Start", Tint::green, StationMove::start}}));
+              (L{{"Start", Tint::green, StageMove::start}}));
     EXPECT_EQ(detailActionsFor(QueueStationKind::camera, withActive(std::nullopt)),
-              (L{{"Done", Tint::green, StationMove::advance}}));
+              (L{{"Done", Tint::green, StageMove::advance}}));
     EXPECT_EQ(detailActionsFor(QueueStationKind::elf, withActive(false)),
-              (L{{"Mark Done", Tint::green, StationMove::advance}}));
+              (L{{"Mark Done", Tint::green, StageMove::advance}}));
     EXPECT_EQ(detailActionsFor(QueueStationKind::preview, withActive(true)),
-              (L{{"Send to Checkout", Tint::green, StationMove::advance},
-                 {"Retake", Tint::indigo, StationMove::retake}}));
+              (L{{"Send to Checkout", Tint::green, StageMove::advance},
+                 {"Retake", Tint::indigo, StageMove::retake}}));
     EXPECT_EQ(detailActionsFor(QueueStationKind::checkout, withActive(true)),
-              (L{{"Complete", Tint::green, StationMove::advance},
-                 {"Return", Tint::orange, StationMove::returnToQueue}}));
+              (L{{"Complete", Tint::green, StageMove::advance},
+                 {"Return", Tint::orange, StageMove::returnToQueue}}));
 }
 
 TEST(CameraSidebar, HiddenSectionsAndUnmentionedOnesVisible)

@@ -6,6 +6,7 @@
 #include "kit/button.h"
 #include "kit/dialog.h"
 #include "kit/empty_state.h"
+#include "kit/live_region.h"
 #include "kit/overlay_layer.h"
 #include "kit/pill.h"
 #include "kit/themed_label.h"
@@ -27,9 +28,20 @@ namespace {
 
 using Call = RecordingApi::Call;
 
+// What the stations say to assistive technology.
+struct Announcements {
+    Announcements()
+    {
+        observeAnnouncements([this](QWidget*, const QString& text) { texts.append(text); });
+    }
+    ~Announcements() { observeAnnouncements({}); }
+    bool said(const QString& text) const { return texts.contains(text); }
+    QStringList texts;
+};
+
 class QueueStationTest : public StationTest {
 protected:
-    QueueStationTest() { shape().station(StationType::camera); }
+    QueueStationTest() { state->settings().setStationType(StationType::camera); }
 
     Dialog* openDialog() const
     {
@@ -50,8 +62,7 @@ protected:
 
     void setQueue(QList<Registration> queue)
     {
-        shape().queue(std::move(queue));
-        shape().notify();
+        editData(*state, [&](StationData& d) { d.queue = std::move(queue); });
     }
 };
 
@@ -91,7 +102,7 @@ TEST_F(QueueStationTest, CameraStartAsksAndCancelSendsNothing)
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->buttons()[1], Qt::LeftButton);  // "Confirm"
     ASSERT_TRUE(QTest::qWaitFor([&] { return api->polls > polls; }, 2000));
-    EXPECT_EQ(api->calls, (QList<Call>{{"start", 5}}));
+    EXPECT_EQ(api->calls, (QList<Call>{{StageMove::start, 5}}));
 }
 
 TEST_F(QueueStationTest, ConfirmationNeverShowsTheTestCode)
@@ -124,7 +135,7 @@ TEST_F(QueueStationTest, DetailPageStartsAtOnceWithoutConfirmation)
     QTest::mouseClick(detail->actionButtons()[0], Qt::LeftButton);
     settle();
     EXPECT_EQ(openDialog(), nullptr) << "no confirmation";
-    EXPECT_EQ(api->calls, (QList<Call>{{"start", 5}}));
+    EXPECT_EQ(api->calls, (QList<Call>{{StageMove::start, 5}}));
     EXPECT_EQ(navigator->depth(), 0) << "the page closed";
 }
 
@@ -138,13 +149,51 @@ TEST_F(QueueStationTest, DoneMovesTheCustomerOnAndTheReloadDropsTheCard)
     station->renderNow();
     QTest::mouseClick(station->cardFor(5)->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return station->cardCount() == 0; }, 2000));
-    EXPECT_EQ(api->calls, (QList<Call>{{"advance", 5}}));
+    EXPECT_EQ(api->calls, (QList<Call>{{StageMove::advance, 5}}));
     EXPECT_FALSE(station->emptyState()->isHidden());
+}
+
+// With the Core stopped, "Start" and "Confirm" at the camera must not end in silence:
+// the station says that nothing was changed and why, and the card stays as it was.
+TEST_F(QueueStationTest, AMoveThatFailsSaysSoAndLeavesTheCard)
+{
+    Announcements heard;
+    api->moveAnswer.reset();  // the Core cannot be reached
+    setQueue({person(5, QStringLiteral("Ana"), QStringLiteral("Berg"), QStringLiteral("checked_in"),
+                     false)});
+    auto* station = open(new CameraStation(*state));
+    station->renderNow();
+    EXPECT_TRUE(station->moveNotice()->isHidden());
+    const int polls = api->polls;
+
+    QTest::mouseClick(station->cardFor(5)->actionButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(openDialog(), nullptr);
+    QTest::mouseClick(openDialog()->buttons()[1], Qt::LeftButton);  // "Confirm"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->moveFailure().has_value(); }, 2000));
+    station->renderNow();
+
+    const QString said = QStringLiteral("Nothing was changed \u2014 the Core can\u2019t be reached.");
+    EXPECT_FALSE(station->moveNotice()->isHidden());
+    EXPECT_EQ(station->moveNotice()->text(), said);
+    EXPECT_TRUE(heard.said(said)) << "announced";
+    ASSERT_NE(station->cardFor(5), nullptr);
+    EXPECT_EQ(station->cardFor(5)->actionLabel(), QStringLiteral("Start"));
+    EXPECT_EQ(api->polls, polls) << "nothing to reload";
+
+    // The next move that goes through takes the word back.
+    api->moveAnswer = true;
+    QTest::mouseClick(station->cardFor(5)->actionButton(), Qt::LeftButton);
+    settle();
+    QTest::mouseClick(openDialog()->buttons()[1], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->moveFailure().has_value(); }, 2000));
+    station->renderNow();
+    EXPECT_TRUE(station->moveNotice()->isHidden());
 }
 
 TEST_F(QueueStationTest, MovesWithoutBackendOnlyReload)
 {
-    shape().api(nullptr);
+    state->connection().useBackend(nullptr);
     setQueue({person(5, QStringLiteral("Ana"), QStringLiteral("Berg"))});
     auto* station = open(new ElfStation(*state));
     station->renderNow();
@@ -160,14 +209,13 @@ TEST_F(QueueStationTest, SidePanelHiddenWhenAllThreeSectionsAre)
     config.sectionVisibility[QStringLiteral("camera")] = {{QStringLiteral("preview"), false},
                                                           {QStringLiteral("checkout"), false},
                                                           {QStringLiteral("completed"), false}};
-    shape().config(config);
+    editData(*state, [&](StationData& d) { d.config = config; });
     auto* station = open(new CameraStation(*state));
     station->renderNow();
     EXPECT_TRUE(station->sidePanel()->isHidden());
 
     config.sectionVisibility[QStringLiteral("camera")].remove(QStringLiteral("checkout"));
-    shape().config(config);
-    shape().notify();
+    editData(*state, [&](StationData& d) { d.config = config; });
     station->renderNow();
     EXPECT_FALSE(station->sidePanel()->isHidden());
     EXPECT_FALSE(station->sidePanel()->section(QStringLiteral("checkout")).box->isHidden());
@@ -181,7 +229,7 @@ TEST_F(QueueStationTest, CompletedShowsTwentyOfTwentyFiveLastFirstAndOffersRetak
         day.append(person(id, QStringLiteral("Guest"), QString::number(id),
                           QStringLiteral("complete")));
     }
-    shape().registrations(day);
+    editData(*state, [&](StationData& d) { d.registrations = day; });
     auto* station = open(new CameraStation(*state));
     station->renderNow();
 
@@ -197,7 +245,7 @@ TEST_F(QueueStationTest, CompletedShowsTwentyOfTwentyFiveLastFirstAndOffersRetak
     ASSERT_NE(first->retakeButton(), nullptr);
     QTest::mouseClick(first->retakeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !api->calls.isEmpty(); }, 2000));
-    EXPECT_EQ(api->calls, (QList<Call>{{"retake", 25}}));
+    EXPECT_EQ(api->calls, (QList<Call>{{StageMove::retake, 25}}));
 }
 
 TEST_F(QueueStationTest, UnchangedPollTouchesNoCardAndAChangedOneOnlyItself)
@@ -231,7 +279,7 @@ TEST_F(QueueStationTest, UnchangedPollTouchesNoCardAndAChangedOneOnlyItself)
 
 TEST_F(QueueStationTest, ElfEmptyStateTakesTheWholeScreen)
 {
-    shape().station(StationType::elf);
+    state->settings().setStationType(StationType::elf);
     auto* station = open(new ElfStation(*state));
     station->renderNow();
     EXPECT_FALSE(station->emptyState()->isHidden());
@@ -253,8 +301,7 @@ TEST_F(QueueStationTest, CameraEmptyMessageFollowsWalkIn)
 
     StationConfig config;
     config.cameraWalkInEnabled = false;
-    shape().config(config);
-    shape().notify();
+    editData(*state, [&](StationData& d) { d.config = config; });
     station->renderNow();
     EXPECT_TRUE(texts(station->emptyState()).contains(
         QStringLiteral("Waiting for check-ins from Host Station")));
@@ -263,7 +310,7 @@ TEST_F(QueueStationTest, CameraEmptyMessageFollowsWalkIn)
 
 TEST_F(QueueStationTest, CheckoutDetailOffersCompleteAndReturn)
 {
-    shape().station(StationType::checkout);
+    state->settings().setStationType(StationType::checkout);
     setQueue({person(9, QStringLiteral("Ana"), QStringLiteral("Berg"), QStringLiteral("checkout"),
                      true)});
     auto* station = open(new CheckoutStation(*state));
@@ -276,12 +323,12 @@ TEST_F(QueueStationTest, CheckoutDetailOffersCompleteAndReturn)
     ASSERT_EQ(detail->actionButtons().size(), 2);
     QTest::mouseClick(detail->actionButtons()[1], Qt::LeftButton);  // "Return"
     ASSERT_TRUE(QTest::qWaitFor([&] { return !api->calls.isEmpty(); }, 2000));
-    EXPECT_EQ(api->calls, (QList<Call>{{"returnToQueue", 9}}));
+    EXPECT_EQ(api->calls, (QList<Call>{{StageMove::returnToQueue, 9}}));
 }
 
 TEST_F(QueueStationTest, SantaShowsTheHeadOfTheQueue)
 {
-    shape().station(StationType::santa);
+    state->settings().setStationType(StationType::santa);
     auto* station = open(new SantaStation(*state));
     EXPECT_TRUE(texts(station).contains(QStringLiteral("Ready")));
     EXPECT_TRUE(texts(station).contains(QStringLiteral("Waiting for next customer")));
@@ -300,13 +347,13 @@ TEST_F(QueueStationTest, SantaShowsTheHeadOfTheQueue)
 
 TEST_F(QueueStationTest, OverviewTilesBreakdownAndEntitlements)
 {
-    shape().station(StationType::overview);
+    state->settings().setStationType(StationType::overview);
     QList<Registration> day;
     for (qint64 id = 1; id <= 10; ++id) {
         day.append(person(id, QStringLiteral("G"), QString::number(id),
                           id <= 2 ? QStringLiteral("cancelled") : QStringLiteral("complete")));
     }
-    shape().registrations(day);
+    editData(*state, [&](StationData& d) { d.registrations = day; });
     auto* station = open(new OverviewStation(*state));
     station->renderNow();
     EXPECT_TRUE(station->tiles().isEmpty()) << "before the first overview answer";
@@ -319,8 +366,10 @@ TEST_F(QueueStationTest, OverviewTilesBreakdownAndEntitlements)
 
     EntitlementConfig entitlements;
     entitlements.enabled = true;
-    shape().overview(OverviewStats{}).entitlementConfig(entitlements);
-    shape().notify();
+    editData(*state, [&](StationData& d) {
+        d.overview = OverviewStats{};
+        d.entitlementConfig = entitlements;
+    });
     station->renderNow();
     ASSERT_EQ(station->tiles().size(), 4);
     EXPECT_EQ(station->tiles()[0]->tile().value, 10);

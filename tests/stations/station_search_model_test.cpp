@@ -1,8 +1,8 @@
 // The station search's rules: when the cloud is asked, which local registrations
 // show, and what the result area says.
 
-#include "qt_printers.h"
 #include "stations/station_search_model.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 

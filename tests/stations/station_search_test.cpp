@@ -2,6 +2,7 @@
 // lists, the cloud lookup's pause, its stale and refused answers, and what "Start
 // Here" and "Check In" send.
 
+#include "stations/station_search.h"
 #include "kit/action_button.h"
 #include "kit/button.h"
 #include "kit/dialog.h"
@@ -16,7 +17,6 @@
 #include "stations/elf_station.h"
 #include "stations/preview_station.h"
 #include "stations/search_result_tile.h"
-#include "stations/station_search.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Call = RecordingApi::Call;
+using Reassign = RecordingApi::Reassign;
 using Lookup = RecordingApi::Lookup;
 
 BookingMatch booking(const char* code, const char* first, const char* last)
@@ -51,7 +51,7 @@ class StationSearchTest : public StationTest {
 protected:
     StationSearchTest()
     {
-        shape().station(StationType::preview);
+        state->settings().setStationType(StationType::preview);
         const QString today = api->todayDateString();
         Registration anna = person(1, QStringLiteral("Anna"), QStringLiteral("Berg"));
         anna.createdAt = today + QStringLiteral("T09:00:00");
@@ -60,7 +60,7 @@ protected:
         Registration annika = person(10, QStringLiteral("Annika"), QStringLiteral("Lund"),
                                      QStringLiteral("complete"));
         annika.createdAt = QStringLiteral("2025-11-30T10:00:00");
-        shape().registrations({anna, bo});
+        editData(*state, [&](StationData& d) { d.registrations = {anna, bo}; });
         api->allTime = {annika, anna, bo};
     }
 
@@ -212,7 +212,7 @@ TEST_F(StationSearchTest, ARefusalIsShownAndAnnouncedInsteadOfNoMatches)
 {
     QStringList heard;
     observeAnnouncements([&heard](QWidget*, const QString& text) { heard.append(text); });
-    shape().cloudStatus(CloudStatus{});
+    editStatus(*state, [](ConnectionStatus& c) { c.cloudStatus = CloudStatus{}; });
     openSearch();
     const QString message = QStringLiteral("Mirandel can't be reached right now.");
     api->lookupAnswers = {
@@ -233,7 +233,8 @@ TEST_F(StationSearchTest, ARefusalIsShownAndAnnouncedInsteadOfNoMatches)
     ASSERT_TRUE(QTest::qWaitFor([&] { return api->lookupsAnswered == 2; }, 5000));
     search->renderNow();
     EXPECT_FALSE(search->noMatchesLine()->isHidden());
-    EXPECT_EQ(search->noMatchesLine()->text(), QStringLiteral("No matches — here or in the cloud."));
+    EXPECT_EQ(search->noMatchesLine()->text(),
+              QStringLiteral("No matches — here or in the cloud."));
     observeAnnouncements({});
 }
 
@@ -245,7 +246,7 @@ TEST_F(StationSearchTest, StartHereMovesTheGuestHereAndClearsTheSearch)
     const int polls = api->polls;
     QTest::mouseClick(search->todayTile(2)->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return api->polls > polls; }, 5000)) << "reloads";
-    EXPECT_EQ(api->calls, (QList<Call>{{"reassign:preview", 2}}));
+    EXPECT_EQ(api->reassigns, (QList<Reassign>{{2, QStringLiteral("preview")}}));
     EXPECT_TRUE(search->field()->text().isEmpty());
     EXPECT_TRUE(search->query().isEmpty());
     EXPECT_TRUE(search->resultArea()->isHidden());
@@ -269,7 +270,7 @@ TEST_F(StationSearchTest, CheckInChecksTheBookingInAndShowsARefusal)
     int polls = api->polls;
     QTest::mouseClick(search->cloudTiles()[0]->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return api->polls > polls; }, 5000));
-    EXPECT_EQ(api->calls, (QList<Call>{{"scheduleCheckin:MRD7", 0}}));
+    EXPECT_EQ(api->checkins, QList<QString>{QStringLiteral("MRD7")});
     EXPECT_TRUE(search->field()->text().isEmpty());
     EXPECT_TRUE(search->cloudTiles().isEmpty());
 
@@ -310,8 +311,8 @@ TEST_F(StationSearchTest, KeyboardReachesTheTilesButtonsAndEscapeClears)
 
     // Pressed from the keyboard, the tile goes and the focus is back in the field.
     QTest::keyClick(search->todayTile(1)->actionButton(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !api->calls.isEmpty(); }, 5000));
-    EXPECT_EQ(api->calls, (QList<Call>{{"reassign:preview", 1}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !api->reassigns.isEmpty(); }, 5000));
+    EXPECT_EQ(api->reassigns, (QList<Reassign>{{1, QStringLiteral("preview")}}));
     EXPECT_EQ(QApplication::focusWidget(), search->field());
 
     type(QStringLiteral("bo"));
@@ -326,7 +327,7 @@ TEST_F(StationSearchTest, PollsThatChangeNothingKeepTheTiles)
     type(QStringLiteral("a"));
     SearchResultTile* tile = search->todayTile(1);
     ASSERT_NE(tile, nullptr);
-    shape().notify();
+    editData(*state, [](StationData&) {});  // a poll that brings the same
     search->renderNow();
     EXPECT_EQ(search->todayTile(1), tile);
 }

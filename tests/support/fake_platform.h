@@ -76,12 +76,22 @@ public:
 };
 
 class FakeWindowControl : public WindowControl {
+    Q_OBJECT
 public:
     QString title;
     bool above = false;
+    bool fullScreen = false;
     void setTitle(const QString& t) override { title = t; }
     void setKeepAbove(bool a) override { above = a; }
     bool keepsAbove() const override { return above; }
+    void setFullScreen(bool on) override
+    {
+        if (fullScreen != on) {
+            fullScreen = on;
+            Q_EMIT fullScreenChanged(on);
+        }
+    }
+    bool isFullScreen() const override { return fullScreen; }
 };
 
 class FakeAppearance : public Appearance {

@@ -33,23 +33,23 @@ void change(LocalStore& store, std::mt19937& rng, int step)
     const qint64 id = std::uniform_int_distribution<qint64>(1, known)(rng);
     switch (kind) {
         case 3:
-            store.checkin(id);
+            store.move(StageMove::checkIn, id);
             break;
         case 4:
-            store.start(id);
+            store.move(StageMove::start, id);
             break;
         case 5:
         case 6:
-            store.advance(id);
+            store.move(StageMove::advance, id);
             break;
         case 7:
-            store.returnToQueue(id);
+            store.move(StageMove::returnToQueue, id);
             break;
         case 8:
             store.reassign(id, QStringLiteral("camera"));
             break;
         default:
-            store.retake(id);
+            store.move(StageMove::retake, id);
             break;
     }
 }

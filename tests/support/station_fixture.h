@@ -4,11 +4,11 @@
 // RecordingApi as its backend, and a shown window whose navigator has the screen
 // under test as its base, with every kit transition instant.
 
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "kit/kit_timings.h"
 #include "kit/navigator.h"
 #include "recording_api.h"
+#include "state_shapes.h"
 #include "services/app_state.h"
 #include "services/standalone_store.h"
 
@@ -28,12 +28,9 @@ protected:
         KitTimings::current() = KitTimings::instant();
         state = std::make_unique<AppState>(platform.services());
         api = std::make_shared<RecordingApi>(platform.clock);
-        shape()
-            .preferencesLoaded()
-            .appMode(AppMode::coordinated)
-            .serverUrl(QStringLiteral("http://127.0.0.1:9"))
-            .connected(true)
-            .api(api);
+        setUpCoordinated(*state, QStringLiteral("http://127.0.0.1:9"));
+        state->connection().useBackend(api);
+        editStatus(*state, [](ConnectionStatus& c) { c.connected = true; });
     }
 
     ~StationTest() override
@@ -43,8 +40,6 @@ protected:
         state.reset();
         KitTimings::current() = saved_;
     }
-
-    AppStateFixture shape() { return AppStateFixture(*state); }
 
     // Shows `screen` as the base of a navigator in an active window.
     template <typename Screen>

@@ -3,7 +3,6 @@
 // An AppState over fake platform services, talking over real HTTP to a FakeCore
 // and its watchdog: the setting of the connection and polling tests.
 
-#include "app_state_fixture.h"
 #include "fake_core.h"
 #include "fake_platform.h"
 #include "services/app_state.h"
@@ -67,7 +66,6 @@ public:
                     std::optional<QString> token = QStringLiteral("tok-1"));
     // Makes the AppState and waits for its start-up.
     AppState& start();
-    AppStateFixture fixture() { return AppStateFixture(*state); }
     // Destroys the AppState and waits until every request it left behind is gone.
     void finish();
 };

@@ -6,7 +6,7 @@
 #include "models/catalog.h"
 #include "models/schedule.h"
 #include "models/server_theme.h"
-#include "services/station_config.h"
+#include "models/station_config.h"
 
 #include <set>
 

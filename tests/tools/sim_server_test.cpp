@@ -2,13 +2,14 @@
 // what the simulator answers is what the stations can read.
 
 #include "sim_server.h"
+#include "reply_wait.h"
 #include "sim_fixture.h"
 
 #include "models/cloud_status.h"
 #include "models/server_theme.h"
 #include "services/api_service.h"
 #include "services/network_util.h"
-#include "services/station_config.h"
+#include "models/station_config.h"
 #include "services/watchdog_client.h"
 
 #include "qt_printers.h"
@@ -52,7 +53,7 @@ protected:
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         ReplyPtr reply(QByteArray(method) == "GET" ? network.get(request)
                                                    : network.post(request, json::dump(body)));
-        runTask(finishWithin(reply.get(), 10s));
+        EXPECT_TRUE(waitForReply(reply.get()));
         EXPECT_EQ(answerStatus(*reply), 200) << path.toStdString();
         return json::parse(reply->readAll());
     }
@@ -72,16 +73,16 @@ TEST_F(SimServerTest, AStationPairsThenReadsAndMovesItsQueue)
                  PairingCodeException);
     pair();
 
-    const Json status = runTask(client->getStatus());
-    EXPECT_EQ(status["event_name"], "Santa's Workshop Photos");
-    const auto cloud = CloudStatus::fromStatus(status);
+    const CoreStatus status = runTask(client->getStatus());
+    EXPECT_EQ(status.eventName, "Santa's Workshop Photos");
+    const auto cloud = status.cloud;
     ASSERT_TRUE(cloud);
     EXPECT_EQ(cloud->state, CloudState::connected);
 
     const QList<Registration> queue = runTask(client->getQueue(QStringLiteral("camera")));
     ASSERT_FALSE(queue.isEmpty());
     const qint64 id = queue.first().id;
-    EXPECT_TRUE(runTask(client->advance(id)));
+    EXPECT_TRUE(runTask(client->move(StageMove::advance, id)));
 
     const QList<Registration> preview = runTask(client->getQueue(QStringLiteral("preview")));
     EXPECT_TRUE(std::any_of(preview.begin(), preview.end(),
@@ -91,7 +92,7 @@ TEST_F(SimServerTest, AStationPairsThenReadsAndMovesItsQueue)
         std::find_if(today.begin(), today.end(), [&](const Registration& r) { return r.id == id; });
     ASSERT_NE(moved, today.end());
     EXPECT_EQ(moved->status, "photographed");
-    EXPECT_FALSE(runTask(client->returnToQueue(999999)));
+    EXPECT_FALSE(runTask(client->move(StageMove::returnToQueue, 999999)));
 
     // Every request after pairing carried a valid token; the refused one none.
     const Json log = server->log();
@@ -123,22 +124,17 @@ TEST_F(SimServerTest, EveryReadDecodesAsTheStationsReadIt)
     ASSERT_TRUE(catalog);
     EXPECT_TRUE(catalog->available());
 
-    const StationConfig config = StationConfig::fromJson(runTask(client->getConfigFields()),
-                                                         runTask(client->getConfigSections()),
-                                                         runTask(client->getConfigStations()));
+    const StationConfig config = StationConfig::join(runTask(client->getConfigStations()),
+                                                     runTask(client->getConfigSections()),
+                                                     runTask(client->getConfigFields()));
     EXPECT_TRUE(config.stationColorCodingEnabled);
-    EXPECT_TRUE(EntitlementConfig::fromJson(runTask(client->getConfigEntitlements())).enabled);
-    const ServerTheme theme = ServerTheme::fromJson(runTask(client->getConfigTheme()));
-    EXPECT_TRUE(theme.hasLogo);
-    const Json themes = runTask(client->getConfigThemes());
-    ASSERT_EQ(themes.size(), 2u);
-    for (const Json& t : themes) {
-        EXPECT_NO_THROW(ServerTheme::fromJson(t));
-    }
+    EXPECT_TRUE(runTask(client->getConfigEntitlements()).enabled);
+    EXPECT_TRUE(runTask(client->getConfigTheme()).hasLogo);
+    EXPECT_EQ(runTask(client->getConfigThemes()).size(), 2);
 
-    const Json handoff = runTask(client->getLatestHandoff(QStringLiteral("checkout")));
-    ASSERT_EQ(handoff["has_handoff"], true);
-    const qint64 handedOff = handoff["registration_id"].get<qint64>();
+    const Handoff handoff = runTask(client->getLatestHandoff(QStringLiteral("checkout")));
+    ASSERT_TRUE(handoff.namesCustomer());
+    const qint64 handedOff = *handoff.registrationId;
     EXPECT_EQ(runTask(client->getRegistration(handedOff)).status, "complete");
     EXPECT_TRUE(runTask(client->getOrder(handedOff)));
 
@@ -158,15 +154,13 @@ TEST_F(SimServerTest, EveryReadDecodesAsTheStationsReadIt)
     EXPECT_TRUE(runTask(client->scheduleCheckin(booking.confirmationCode)));
 
     EXPECT_TRUE(runTask(client->getNextCode()));
-    const Json capabilities = runTask(client->getOperationsCapabilities());
-    EXPECT_EQ(capabilities["manager"], true);
-    EXPECT_TRUE(runTask(client->getOperationsBlocks())["blocks"].is_array());
+    EXPECT_TRUE(runTask(client->getOperationsCapabilities()).manager);
+    runTask(client->getOperationsBlocks());
     EXPECT_TRUE(runTask(client->verifyStationPIN(QStringLiteral("2468"))));
     EXPECT_FALSE(runTask(client->verifyStationPIN(QStringLiteral("1357"))));
 
-    const Json entitlement = runTask(client->addEntitlements(QStringLiteral("A/B 1"), 3));
-    EXPECT_EQ(entitlement["ok"], true);
-    EXPECT_EQ(runTask(client->getEntitlements(QStringLiteral("A/B 1")))["available"], 3);
+    EXPECT_TRUE(runTask(client->addEntitlements(QStringLiteral("A/B 1"), 3)).ok);
+    EXPECT_EQ(runTask(client->getEntitlements(QStringLiteral("A/B 1"))).available, 3);
 }
 
 TEST_F(SimServerTest, AWalkInAtTheCameraIsCheckedInAndStarted)
@@ -193,7 +187,7 @@ TEST_F(SimServerTest, AFaultFailsTheChosenRequestsAndThenClears)
     EXPECT_EQ(control("GET", "/sim/state")["faults"], nullptr) << "used up";
 
     control("POST", "/sim/cloud", Json{{"state", "offline"}, {"message", "Sync paused"}});
-    const auto cloud = CloudStatus::fromStatus(runTask(client->getStatus()));
+    const auto cloud = runTask(client->getStatus()).cloud;
     EXPECT_EQ(cloud->state, CloudState::offline);
     EXPECT_EQ(cloud->bannerText(), "Sync paused");
     EXPECT_EQ(control("GET", "/sim/state")["cloud"], "offline");
@@ -292,7 +286,7 @@ protected:
 
     std::optional<WatchdogClient> watchdog(std::optional<QString> token)
     {
-        return WatchdogClient::forServer(server->coreUrl(), std::move(token), network, timings);
+        return WatchdogClient::forServer(server->coreUrl(), std::move(token), timings);
     }
 
     Timings timings;
@@ -310,7 +304,7 @@ TEST_F(WatchdogTest, RelaunchBringsAStoppedCoreBack)
               QStringLiteral("This device is not paired with this Core."));
     EXPECT_EQ(runTask(watchdog(token)->relaunchCore()), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->coreListening(); }, 5000));
-    EXPECT_EQ(runTask(client->getStatus())["event_name"], "Santa's Workshop Photos");
+    EXPECT_EQ(runTask(client->getStatus()).eventName, "Santa's Workshop Photos");
     EXPECT_NO_THROW(runTask(client->getOverview())) << "the pairing survives a relaunch";
 }
 

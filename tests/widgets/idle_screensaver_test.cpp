@@ -1,7 +1,7 @@
 #include "widgets/idle_screensaver.h"
+#include "models/station_config.h"
 #include "qt_printers.h"
 #include "services/local_overrides.h"
-#include "services/station_config.h"
 #include "widgets/idle_screensaver_model.h"
 #include "widgets/idle_slideshow.h"
 

@@ -1,4 +1,4 @@
-#include "app_state_fixture.h"
+#include "state_shapes.h"
 #include "fake_platform.h"
 #include "kit/button.h"
 #include "kit/live_region.h"
@@ -65,6 +65,16 @@ TEST(OfflineBannerView, SaysWhyAndOffersWhatCanBeDone)
              f.relaunching = true;
          }),
          OfflineBannerView{"Starting the Core \u2014 reconnecting\u2026", OfflineTrailing::spinner}},
+        // A Core whose port is open runs: it answers badly or slowly, it is not down.
+        {"core answers badly", with([](auto& f) {
+             f.watchdogReachable = true;
+             f.coreNotAnswering = true;
+         }),
+         OfflineBannerView{"The Core isn\u2019t answering properly \u2014 retrying\u2026",
+                           OfflineTrailing::relaunchButton}},
+        {"core answers badly, no watchdog", with([](auto& f) { f.coreNotAnswering = true; }),
+         OfflineBannerView{"The Core isn\u2019t answering properly \u2014 retrying\u2026",
+                           OfflineTrailing::none}},
         {"watchdog's own words", with([](auto& f) {
              f.watchdogReachable = true;
              f.relaunchError = QStringLiteral("Core binary missing");
@@ -124,11 +134,8 @@ class BannersTest : public ::testing::Test {
 protected:
     BannersTest()
     {
-        AppStateFixture(state)
-            .appMode(AppMode::coordinated)
-            .serverUrl(QStringLiteral("http://127.0.0.1:1"))
-            .station(StationType::host)
-            .connected(true);
+        setUpCoordinated(state, QStringLiteral("http://127.0.0.1:1"), StationType::host);
+        editStatus(state, [](ConnectionStatus& c) { c.connected = true; });
         auto* layout = new QVBoxLayout(&page);
         layout->addWidget(offline = new OfflineBanner);
         layout->addWidget(cloudBanner = new CloudBanner);
@@ -139,11 +146,9 @@ protected:
         flush();
     }
 
-    void change(std::function<void(AppStateFixture&)> shape)
+    void change(const std::function<void(ConnectionStatus&)>& edit)
     {
-        AppStateFixture f(state);
-        shape(f);
-        f.notify();
+        editStatus(state, edit);
         flush();
     }
 
@@ -173,11 +178,11 @@ TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
     EXPECT_FALSE(visible(offline));
     EXPECT_FALSE(visible(cloudBanner));
 
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::paused)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::paused); });
     EXPECT_FALSE(visible(cloudBanner));
     EXPECT_FALSE(visible(notice));
 
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::offline)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::offline); });
     EXPECT_TRUE(visible(cloudBanner));
     EXPECT_EQ(cloudBanner->text(),
               "This station can\u2019t reach Mirandel \u2014 online bookings made recently may not "
@@ -187,7 +192,7 @@ TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
     EXPECT_FALSE(visible(offline));
 
     // A lost Core hides the cloud warning (its status is stale) and shows the red bar.
-    change([](auto& f) { f.connected(false); });
+    change([](auto& f) { f.connected = false; });
     EXPECT_FALSE(visible(cloudBanner));
     EXPECT_FALSE(visible(notice));
     EXPECT_TRUE(visible(offline));
@@ -198,7 +203,10 @@ TEST_F(BannersTest, ConnectedStationShowsOnlyTheCloudWarning)
 
 TEST_F(BannersTest, OfflineBannerOffersTheRelaunchAndShowsItsOutcome)
 {
-    change([](auto& f) { f.connected(false).watchdogReachable(true); });
+    change([](auto& f) {
+        f.connected = false;
+        f.watchdogReachable = true;
+    });
     EXPECT_EQ(offline->text(), "The Core app isn\u2019t running on its computer");
     EXPECT_TRUE(offline->relaunchButton()->isVisibleTo(offline));
     EXPECT_EQ(offline->relaunchButton()->text(), "Relaunch Core");
@@ -206,29 +214,32 @@ TEST_F(BannersTest, OfflineBannerOffersTheRelaunchAndShowsItsOutcome)
     QTest::mouseClick(offline->relaunchButton(), Qt::LeftButton);
     EXPECT_EQ(relaunch.count(), 1);
 
-    change([](auto& f) { f.relaunching(true); });
+    change([](auto& f) { f.relaunching = true; });
     EXPECT_EQ(offline->text(), "Starting the Core \u2014 reconnecting\u2026");
     EXPECT_TRUE(offline->spinner()->isVisibleTo(offline));
     EXPECT_FALSE(offline->relaunchButton()->isVisibleTo(offline));
 
-    change([](auto& f) { f.relaunching(false).relaunchError(QStringLiteral("No Core installed")); });
+    change([](auto& f) {
+        f.relaunching = false;
+        f.relaunchError = QStringLiteral("No Core installed");
+    });
     EXPECT_EQ(offline->text(), "No Core installed");
 }
 
 TEST_F(BannersTest, CloudWarningsAreAnnouncedWhenTheirTextChanges)
 {
     Announcements heard;
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::reconnecting)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::reconnecting); });
     EXPECT_EQ(cloudBanner->icon(), icons::sync);
     ASSERT_EQ(heard.alerts.size(), 1);
     EXPECT_EQ(heard.alerts[0].first, cloudBanner);
     EXPECT_EQ(heard.alerts[0].second, "Reconnecting to Mirandel\u2026");
 
     // A poll that changes nothing says nothing again.
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::reconnecting)); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::reconnecting); });
     EXPECT_EQ(heard.alerts.size(), 1);
 
-    change([](auto& f) { f.cloudStatus(cloud(CloudState::offline, QStringLiteral("Sync paused"))); });
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::offline, QStringLiteral("Sync paused")); });
     ASSERT_EQ(heard.alerts.size(), 3);  // the banner's new words and the kiosk notice
     EXPECT_EQ(heard.alerts[1], std::make_pair(static_cast<QWidget*>(cloudBanner),
                                               QStringLiteral("Sync paused")));
@@ -238,7 +249,8 @@ TEST_F(BannersTest, CloudWarningsAreAnnouncedWhenTheirTextChanges)
 
 TEST_F(BannersTest, BannersThatHaveNothingToSayTakeNoSpace)
 {
-    change([](auto& f) { f.station(StationType::elf).cloudStatus(cloud(CloudState::offline)); });
+    state.settings().setStationType(StationType::elf);
+    change([](auto& f) { f.cloudStatus = cloud(CloudState::offline); });
     EXPECT_FALSE(visible(cloudBanner));
     ASSERT_TRUE(visible(notice));
     EXPECT_EQ(notice->y(), page.layout()->contentsMargins().top());
@@ -248,11 +260,12 @@ TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
 {
     FakePlatform platform;
     AppState state(platform.services());
-    AppStateFixture(state)
-        .serverUrl(QStringLiteral("http://127.0.0.1:1"))
-        .station(StationType::camera)
-        .connected(false)
-        .needsPairing(true);
+    state.settings().setServerUrl(QStringLiteral("http://127.0.0.1:1"));
+    state.settings().setStationType(StationType::camera);
+    editStatus(state, [](ConnectionStatus& c) {
+        c.connected = false;
+        c.needsPairing = true;
+    });
     auto* child = new QWidget;
     ConnectionPulseBorder border(child);
     border.setFacts(connectionFacts(state));
@@ -266,7 +279,10 @@ TEST(ConnectionPulseBorder, PulsesWhileASetUpStationIsDisconnected)
     // The frame lets touches through to the station.
     EXPECT_EQ(border.childAt(200, 2), child);
 
-    AppStateFixture(state).connected(true);
+    editStatus(state, [](ConnectionStatus& c) {
+        c.connected = true;
+        c.needsPairing = false;
+    });
     border.setFacts(connectionFacts(state));
     EXPECT_FALSE(border.isPulsing());
     EXPECT_EQ(border.pulse(), 0.0);

@@ -3,10 +3,10 @@
 // The gallery renders chosen screens in chosen states, light and dark, to PNG.
 // Each gallery_*.cpp file registers its screens with VORN_GALLERY.
 
-#include "app_state_fixture.h"
 #include "fake_platform.h"
 #include "services/app_state.h"
 #include "services/standalone_store.h"
+#include "state_shapes.h"
 
 #include <QSize>
 #include <QString>
@@ -19,7 +19,7 @@
 namespace vorn::gallery {
 
 // What a screen is built over: fake platform services, and an AppState and a
-// StandaloneStore that the entry puts in shape.
+// StandaloneStore that the entry puts in shape (with the helpers of state_shapes.h).
 struct Fixture {
     test::FakePlatform platform;
     std::unique_ptr<AppState> state;
@@ -27,7 +27,6 @@ struct Fixture {
     bool dark = false;
 
     Fixture();
-    AppStateFixture shape() { return AppStateFixture(*state); }
 };
 
 struct Entry {

@@ -20,15 +20,15 @@ namespace vorn::gallery {
 
 namespace {
 
-AppStateFixture station(Fixture& f, StationType type = StationType::host)
+// A set-up station whose connection, connected at first, `edit` leaves as it is shown.
+void station(Fixture& f, const std::function<void(ConnectionStatus&)>& edit,
+             StationType type = StationType::host)
 {
-    AppStateFixture shape = f.shape();
-    shape.appMode(AppMode::coordinated)
-        .preferencesLoaded()
-        .serverUrl(QStringLiteral("http://192.168.1.20:8585"))
-        .station(type)
-        .connected(true);
-    return shape;
+    test::setUpCoordinated(*f.state, QStringLiteral("http://192.168.1.20:8585"), type);
+    test::editStatus(*f.state, [&](ConnectionStatus& c) {
+        c.connected = true;
+        edit(c);
+    });
 }
 
 CloudStatus cloud(CloudState state)
@@ -102,7 +102,7 @@ Navigator* withPrompt(const BookingFoundPrompt& prompt)
 }  // namespace
 
 VORN_GALLERY({.screen = "banners", .state = "offline", .size = {900, 360}, .build = [](Fixture& f) {
-                  station(f).connected(false);
+                  station(f, [](ConnectionStatus& c) { c.connected = false; });
                   return stationPage(f);
               }});
 
@@ -110,7 +110,22 @@ VORN_GALLERY({.screen = "banners",
               .state = "offline-relaunch",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).connected(false).watchdogReachable(true);
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                  });
+                  return stationPage(f);
+              }});
+
+VORN_GALLERY({.screen = "banners",
+              .state = "offline-not-answering",
+              .size = {900, 360},
+              .build = [](Fixture& f) {
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                      c.failureCause = CoreFailureCause::notAnswering;
+                  });
                   return stationPage(f);
               }});
 
@@ -118,7 +133,11 @@ VORN_GALLERY({.screen = "banners",
               .state = "offline-relaunching",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).connected(false).watchdogReachable(true).relaunching(true);
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                      c.relaunching = true;
+                  });
                   return stationPage(f);
               }});
 
@@ -126,8 +145,12 @@ VORN_GALLERY({.screen = "banners",
               .state = "offline-narrow-error",
               .size = {420, 360},
               .build = [](Fixture& f) {
-                  station(f).connected(false).watchdogReachable(true).relaunchError(
-                      QObject::tr("The Core has not come back yet \u2014 check its computer."));
+                  station(f, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.watchdogReachable = true;
+                      c.relaunchError =
+                          QObject::tr("The Core has not come back yet \u2014 check its computer.");
+                  });
                   return stationPage(f);
               }});
 
@@ -135,7 +158,7 @@ VORN_GALLERY({.screen = "banners",
               .state = "cloud-offline",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).cloudStatus(cloud(CloudState::offline));
+                  station(f, [](ConnectionStatus& c) { c.cloudStatus = cloud(CloudState::offline); });
                   return stationPage(f);
               }});
 
@@ -143,7 +166,8 @@ VORN_GALLERY({.screen = "banners",
               .state = "cloud-reconnecting",
               .size = {900, 360},
               .build = [](Fixture& f) {
-                  station(f).cloudStatus(cloud(CloudState::reconnecting));
+                  station(f,
+                          [](ConnectionStatus& c) { c.cloudStatus = cloud(CloudState::reconnecting); });
                   return stationPage(f);
               }});
 
@@ -151,7 +175,9 @@ VORN_GALLERY({.screen = "banners",
               .state = "kiosk-notice",
               .size = {900, 520},
               .build = [](Fixture& f) {
-                  station(f, StationType::kiosk).cloudStatus(cloud(CloudState::offline));
+                  station(
+                      f, [](ConnectionStatus& c) { c.cloudStatus = cloud(CloudState::offline); },
+                      StationType::kiosk);
                   return kioskPage(f);
               }});
 
@@ -159,7 +185,7 @@ VORN_GALLERY({.screen = "banners",
               .state = "pulse",
               .size = {900, 520},
               .build = [](Fixture& f) {
-                  station(f).connected(false);
+                  station(f, [](ConnectionStatus& c) { c.connected = false; });
                   auto* pulse = new ConnectionPulseBorder(stationPage(f));
                   pulse->setFacts(connectionFacts(*f.state));
                   return pulse;

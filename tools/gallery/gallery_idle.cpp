@@ -59,11 +59,10 @@ QWidget* screensaver(Fixture& f, QStringList pictures, std::optional<ServerTheme
     LocalOverrides overrides;
     overrides.idleEnabled = true;
     overrides.idleTimeoutMinutes = 1;
-    f.shape()
-        .overrides(overrides)
-        .station(StationType::camera)
-        .theme(std::move(theme))
-        .idleImages(std::move(pictures));
+    f.state->settings().setOverrides(overrides);
+    f.state->settings().setStationType(StationType::camera);
+    f.state->themeState().setData(
+        {.theme = std::move(theme), .catalog = {}, .idleImages = std::move(pictures)});
     auto* saver = new IdleScreensaver(f.state->timings(), new QLabel(QStringLiteral("Station page")));
     saver->setFacts(idleFacts(*f.state));
     return saver;

@@ -4,11 +4,13 @@
 // the edit registration page.
 
 #include "gallery.h"
+#include "kit/button.h"
 #include "kit/navigator.h"
 #include "kit/text_field.h"
 #include "recording_api.h"
 #include "screens/registration/edit_registration_sheet.h"
 #include "screens/station/station_screen.h"
+#include "state_shapes.h"
 #include "stations/station_search.h"
 #include "widgets/customer_detail_sheet.h"
 
@@ -62,17 +64,17 @@ std::shared_ptr<test::RecordingApi> previewStation(Fixture& f,
     api->allTime.append(person(21, "Joanna", "Berg", "complete", earlier));
     api->allTime.append(person(22, "Anna", "Van der Westhuizen-Montgomery", "complete", earlier));
     api->lookupAnswers = std::move(answers);
-    api->status = Json::parse(R"({"cloud": {"state": "connected"}})");
-    f.shape()
-        .preferencesLoaded()
-        .appMode(AppMode::coordinated)
-        .serverUrl(QStringLiteral("http://127.0.0.1:8585"))
-        .station(StationType::preview)
-        .connected(true)
-        .cloudStatus(CloudStatus{})
-        .api(api)
-        .queue(api->queue)
-        .registrations(day);
+    api->status.cloud = CloudStatus{};
+    test::setUpCoordinated(*f.state, QStringLiteral("http://127.0.0.1:8585"), StationType::preview);
+    f.state->connection().useBackend(api);
+    test::editStatus(*f.state, [](ConnectionStatus& c) {
+        c.connected = true;
+        c.cloudStatus = CloudStatus{};
+    });
+    test::editData(*f.state, [&](StationData& d) {
+        d.queue = api->queue;
+        d.registrations = day;
+    });
     return api;
 }
 
@@ -103,16 +105,16 @@ const int registered = [] {
     entry("local", [](Fixture& f) { return searched(f, "ann", false); });
     entry("checking", [](Fixture& f) { return searched(f, "Zoe N", false); });
     entry("found-by-name", [](Fixture& f) {
-        return searched(f, "Zoe N", true,
-                        {{.matches = {booking("MRD-4821", "Zoe", "Nakamura", "14:30:00", "booked"),
-                                      booking("MRD-5177", "Zoe", "Nguyen-Abernathy", "15:45:00",
-                                              "checked_in"),
-                                      booking("", "", "", "", "")}}});
+        return searched(
+            f, "Zoe N", true,
+            {{.matches = {booking("MRD-4821", "Zoe", "Nakamura", "14:30:00", "booked"),
+                          booking("MRD-5177", "Zoe", "Nguyen-Abernathy", "15:45:00", "checked_in"),
+                          booking("", "", "", "", "")}}});
     });
     entry("found-in-cloud", [](Fixture& f) {
-        return searched(f, "zoe.nakamura@example.com", true,
-                        {{.matches = {booking("MRD-4821", "Zoe", "Nakamura", "14:30:00",
-                                              "booked")}}});
+        return searched(
+            f, "zoe.nakamura@example.com", true,
+            {{.matches = {booking("MRD-4821", "Zoe", "Nakamura", "14:30:00", "booked")}}});
     });
     entry("refused", [](Fixture& f) {
         return searched(
@@ -143,9 +145,7 @@ Registration editable()
 
 }  // namespace
 
-VORN_GALLERY({.screen = "customer-detail",
-              .state = "editable",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "customer-detail", .state = "editable", .build = [](Fixture& f) {
                   previewStation(f, {});
                   auto* navigator = new Navigator(new QWidget);
                   navigator->push(new CustomerDetailSheet(
@@ -156,39 +156,33 @@ VORN_GALLERY({.screen = "customer-detail",
                   return navigator;
               }});
 
-VORN_GALLERY({.screen = "edit-registration",
-              .state = "filled",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "edit-registration", .state = "filled", .build = [](Fixture& f) {
                   previewStation(f, {});
                   auto* navigator = new Navigator(new QWidget);
                   navigator->push(new EditRegistrationSheet(*f.state, editable()));
                   return navigator;
               }});
 
-VORN_GALLERY({.screen = "edit-registration",
-              .state = "saving",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "edit-registration", .state = "saving", .build = [](Fixture& f) {
                   auto api = previewStation(f, {});
                   api->holdUpdates = true;
                   auto* navigator = new Navigator(new QWidget);
                   auto* page = new EditRegistrationSheet(*f.state, editable());
                   navigator->push(page);
                   page->phoneInput()->clear();
-                  page->save();
+                  page->saveButton()->click();
                   return navigator;
               }});
 
-VORN_GALLERY({.screen = "edit-registration",
-              .state = "narrow",
-              .size = {420, 760},
-              .build = [](Fixture& f) {
-                  previewStation(f, {});
-                  Registration r = editable();
-                  r.code = QStringLiteral("__TEST__");
-                  r.groupSize = 0;
-                  auto* navigator = new Navigator(new QWidget);
-                  navigator->push(new EditRegistrationSheet(*f.state, r));
-                  return navigator;
-              }});
+VORN_GALLERY(
+    {.screen = "edit-registration", .state = "narrow", .size = {420, 760}, .build = [](Fixture& f) {
+         previewStation(f, {});
+         Registration r = editable();
+         r.code = QStringLiteral("__TEST__");
+         r.groupSize = 0;
+         auto* navigator = new Navigator(new QWidget);
+         navigator->push(new EditRegistrationSheet(*f.state, r));
+         return navigator;
+     }});
 
 }  // namespace vorn::gallery

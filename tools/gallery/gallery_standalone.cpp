@@ -29,7 +29,7 @@ QString addGuest(Fixture& f, QTime at, StandaloneGuest guest, int moves = 0)
 // A desk in the middle of the morning; returns the id of the first guest.
 QString busyDesk(Fixture& f)
 {
-    AppStateFixture(*f.state).appMode(AppMode::standalone);
+    f.state->settings().setAppMode(AppMode::standalone);
     const QString first =
         addGuest(f, QTime(9, 7),
                  {.name = QStringLiteral("Mary Smith"),
@@ -58,7 +58,7 @@ QString busyDesk(Fixture& f)
 
 Navigator* standaloneScreen(Fixture& f)
 {
-    AppStateFixture(*f.state).appMode(AppMode::standalone);
+    f.state->settings().setAppMode(AppMode::standalone);
     return new Navigator(new StandaloneScreen(*f.state, *f.standalone));
 }
 
@@ -155,7 +155,7 @@ VORN_GALLERY({.screen = "settings",
               .state = "standalone",
               .size = {820, 600},
               .build = [](Fixture& f) {
-                  AppStateFixture(*f.state).appMode(AppMode::standalone);
+                  f.state->settings().setAppMode(AppMode::standalone);
                   return new Navigator(new SettingsScreen(*f.state, *f.standalone));
               }});
 
@@ -163,7 +163,7 @@ VORN_GALLERY({.screen = "settings",
               .state = "app-mode",
               .size = {820, 600},
               .build = [](Fixture& f) {
-                  AppStateFixture(*f.state).appMode(AppMode::standalone);
+                  f.state->settings().setAppMode(AppMode::standalone);
                   return new Navigator(new ModeSettingsPage(*f.state));
               }});
 
@@ -171,7 +171,7 @@ VORN_GALLERY({.screen = "settings",
               .state = "app-mode-narrow",
               .size = {400, 640},
               .build = [](Fixture& f) {
-                  AppStateFixture(*f.state).appMode(AppMode::coordinated);
+                  f.state->settings().setAppMode(AppMode::coordinated);
                   return new Navigator(new ModeSettingsPage(*f.state));
               }});
 

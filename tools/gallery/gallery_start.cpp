@@ -5,6 +5,7 @@
 #include "gallery.h"
 #include "kit/button.h"
 #include "kit/text_field.h"
+#include "run_task.h"
 #include "screens/start/start_screen.h"
 
 namespace vorn::gallery {
@@ -13,7 +14,8 @@ namespace {
 
 const QString kServer = QStringLiteral("http://192.168.1.20:8585");
 
-AppStateFixture fresh(Fixture& f, std::chrono::milliseconds notFoundAfter = std::chrono::hours(24))
+// A coordinated device with nothing stored yet.
+AppState& fresh(Fixture& f, std::chrono::milliseconds notFoundAfter = std::chrono::hours(24))
 {
     Timings t;
     t.notFoundAfter = notFoundAfter;
@@ -21,9 +23,18 @@ AppStateFixture fresh(Fixture& f, std::chrono::milliseconds notFoundAfter = std:
     t.startPhaseChange = std::chrono::milliseconds(0);
     t.manualEntryFade = std::chrono::milliseconds(0);
     f.state = std::make_unique<AppState>(f.platform.services(), t);
-    AppStateFixture shape(*f.state);
-    shape.appMode(AppMode::coordinated).preferencesLoaded();
-    return shape;
+    test::runTask(f.state->loadPreferences());
+    f.state->settings().setAppMode(AppMode::coordinated);
+    return *f.state;
+}
+
+// A device set up for the Core at kServer, with the connection as `edit` leaves it.
+AppState& known(Fixture& f, const std::function<void(ConnectionStatus&)>& edit)
+{
+    AppState& state = fresh(f);
+    state.settings().setServerUrl(kServer);
+    test::editStatus(state, edit);
+    return state;
 }
 
 void clickButton(QWidget* screen, const QString& text)
@@ -36,13 +47,16 @@ void clickButton(QWidget* screen, const QString& text)
     }
 }
 
-StartScreen* failing(Fixture& f, CoreFailureCause cause, std::function<void(AppStateFixture&)> more = {})
+StartScreen* failing(Fixture& f, CoreFailureCause cause,
+                     std::function<void(ConnectionStatus&)> more = {})
 {
-    AppStateFixture shape = fresh(f);
-    shape.serverUrl(kServer).errorText(QStringLiteral("Cannot reach server")).failureCause(cause);
-    if (more) {
-        more(shape);
-    }
+    known(f, [&](ConnectionStatus& c) {
+        c.errorText = QStringLiteral("Cannot reach server");
+        c.failureCause = cause;
+        if (more) {
+            more(c);
+        }
+    });
     return new StartScreen(*f.state);
 }
 
@@ -50,15 +64,15 @@ StartScreen* failing(Fixture& f, CoreFailureCause cause, std::function<void(AppS
 // after "Choose a different server".
 StartScreen* choosing(Fixture& f)
 {
-    AppStateFixture shape = fresh(f);
-    f.state->discovery().startDiscovery();
+    AppState& state = fresh(f);
+    state.discovery().startDiscovery();
     auto* browser = f.platform.browsers.constLast().data();
     Q_EMIT browser->serviceResolved(
         ResolvedService{QStringLiteral("Santa Core"), QStringLiteral("santa-core.local."), {}, 8585});
     Q_EMIT browser->serviceResolved(ResolvedService{QStringLiteral("Back Office Mac"), {},
                                                     {QStringLiteral("192.168.1.31")}, 8585});
     auto* screen = new StartScreen(*f.state);
-    shape.autoConnect(false).notify();
+    test::editStatus(state, [](ConnectionStatus& c) { c.autoConnect = false; });
     return screen;
 }
 
@@ -107,7 +121,7 @@ VORN_GALLERY({.screen = "start",
 VORN_GALLERY({.screen = "start",
               .state = "connecting",
               .build = [](Fixture& f) {
-                  fresh(f).serverUrl(kServer);
+                  fresh(f).settings().setServerUrl(kServer);
                   return new StartScreen(*f.state);
               },
               .settle = std::chrono::milliseconds(400)});
@@ -116,7 +130,7 @@ VORN_GALLERY({.screen = "start",
               .state = "failed-core-down-relaunch",
               .build = [](Fixture& f) {
                   return failing(f, CoreFailureCause::coreDown,
-                                 [](AppStateFixture& s) { s.watchdogReachable(true); });
+                                 [](ConnectionStatus& c) { c.watchdogReachable = true; });
               },
               .settle = std::chrono::milliseconds(400)});
 
@@ -139,15 +153,16 @@ VORN_GALLERY({.screen = "start",
               .state = "failed-unknown-relaunch",
               .build = [](Fixture& f) {
                   return failing(f, CoreFailureCause::unknown,
-                                 [](AppStateFixture& s) { s.watchdogReachable(true); });
+                                 [](ConnectionStatus& c) { c.watchdogReachable = true; });
               },
               .settle = std::chrono::milliseconds(400)});
 
 VORN_GALLERY({.screen = "start",
               .state = "relaunching",
               .build = [](Fixture& f) {
-                  return failing(f, CoreFailureCause::coreDown, [](AppStateFixture& s) {
-                      s.watchdogReachable(true).relaunching(true);
+                  return failing(f, CoreFailureCause::coreDown, [](ConnectionStatus& c) {
+                      c.watchdogReachable = true;
+                      c.relaunching = true;
                   });
               },
               .settle = std::chrono::milliseconds(400)});
@@ -155,9 +170,10 @@ VORN_GALLERY({.screen = "start",
 VORN_GALLERY({.screen = "start",
               .state = "relaunch-error",
               .build = [](Fixture& f) {
-                  return failing(f, CoreFailureCause::coreDown, [](AppStateFixture& s) {
-                      s.watchdogReachable(true).relaunchError(
-                          QObject::tr("The Core has not come back yet \u2014 check its computer."));
+                  return failing(f, CoreFailureCause::coreDown, [](ConnectionStatus& c) {
+                      c.watchdogReachable = true;
+                      c.relaunchError =
+                          QObject::tr("The Core has not come back yet \u2014 check its computer.");
                   });
               },
               .settle = std::chrono::milliseconds(400)});
@@ -165,7 +181,10 @@ VORN_GALLERY({.screen = "start",
 VORN_GALLERY({.screen = "start",
               .state = "pairing",
               .build = [](Fixture& f) {
-                  fresh(f).serverUrl(kServer).connected(true).needsPairing(true);
+                  known(f, [](ConnectionStatus& c) {
+                      c.connected = true;
+                      c.needsPairing = true;
+                  });
                   return new StartScreen(*f.state);
               },
               .settle = std::chrono::milliseconds(400)});
@@ -173,11 +192,11 @@ VORN_GALLERY({.screen = "start",
 VORN_GALLERY({.screen = "start",
               .state = "pairing-error",
               .build = [](Fixture& f) {
-                  fresh(f)
-                      .serverUrl(kServer)
-                      .connected(true)
-                      .needsPairing(true)
-                      .pairingError(QStringLiteral("That code has expired. Generate a new one."));
+                  known(f, [](ConnectionStatus& c) {
+                      c.connected = true;
+                      c.needsPairing = true;
+                      c.pairingError = QStringLiteral("That code has expired. Generate a new one.");
+                  });
                   auto* screen = new StartScreen(*f.state);
                   screen->deviceNameField()->setText(QStringLiteral("Front Desk iPad"));
                   return screen;
@@ -188,11 +207,12 @@ VORN_GALLERY({.screen = "start",
               .state = "pick-station",
               .size = {1024, 1300},
               .build = [](Fixture& f) {
-                  fresh(f)
-                      .serverUrl(kServer)
-                      .connected(true)
-                      .eventName(QStringLiteral("Winter Wonderland 2026"))
-                      .locationName(QStringLiteral("North Pole Mall \u2014 Santa\u2019s Workshop, Level 2"));
+                  known(f, [](ConnectionStatus& c) {
+                      c.connected = true;
+                      c.eventName = QStringLiteral("Winter Wonderland 2026");
+                      c.locationName =
+                          QStringLiteral("North Pole Mall \u2014 Santa\u2019s Workshop, Level 2");
+                  });
                   return new StartScreen(*f.state);
               },
               .settle = std::chrono::milliseconds(400)});

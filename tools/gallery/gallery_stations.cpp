@@ -3,6 +3,8 @@
 
 #include "gallery.h"
 #include "kit/navigator.h"
+#include "recording_api.h"
+#include "run_task.h"
 #include "screens/station/station_screen.h"
 #include "widgets/customer_detail_sheet.h"
 
@@ -98,22 +100,19 @@ QList<Registration> busyDay()
 
 void connectedStation(Fixture& f, StationType type, bool busy, const char* status = "checked_in")
 {
-    f.shape()
-        .preferencesLoaded()
-        .appMode(AppMode::coordinated)
-        .serverUrl(QStringLiteral("http://127.0.0.1:8585"))
-        .station(type)
-        .connected(true);
+    test::setUpCoordinated(*f.state, QStringLiteral("http://127.0.0.1:8585"), type);
+    test::editStatus(*f.state, [](ConnectionStatus& c) { c.connected = true; });
     if (busy) {
-        f.shape().queue(busyQueue(status)).registrations(busyDay());
-        OverviewStats stats;
-        stats.totalWaiting = 4;
-        stats.totalInProgress = 12;
-        stats.totalComplete = 9;
-        f.shape().overview(stats);
-        EntitlementConfig entitlements;
-        entitlements.enabled = true;
-        f.shape().entitlementConfig(entitlements);
+        test::editData(*f.state, [&](StationData& d) {
+            d.queue = busyQueue(status);
+            d.registrations = busyDay();
+            OverviewStats stats;
+            stats.totalWaiting = 4;
+            stats.totalInProgress = 12;
+            stats.totalComplete = 9;
+            d.overview = stats;
+            d.entitlementConfig.enabled = true;
+        });
     }
 }
 
@@ -154,11 +153,27 @@ VORN_GALLERY({.screen = "station-frame",
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
+// A "Start" that did not go through: the Core could not be reached.
+VORN_GALLERY({.screen = "station-frame",
+              .state = "move-failed",
+              .build = [](Fixture& f) {
+                  connectedStation(f, StationType::camera, true);
+                  auto backend = std::make_shared<test::RecordingApi>(f.platform.clock);
+                  backend->moveAnswer.reset();
+                  f.state->connection().useBackend(backend);
+                  test::runTask(f.state->move(StageMove::start, f.state->queue().first().id));
+                  f.state->connection().useBackend(nullptr);
+                  return new Navigator(new StationScreen(*f.state, *f.standalone));
+              }});
+
 VORN_GALLERY({.screen = "station-frame",
               .state = "offline-with-data",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::preview, true, "previewing");
-                  f.shape().connected(false).errorText(QStringLiteral("Connection lost"));
+                  test::editStatus(*f.state, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.errorText = QStringLiteral("Connection lost");
+                  });
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
@@ -166,10 +181,11 @@ VORN_GALLERY({.screen = "station-frame",
               .state = "disconnected",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::camera, false);
-                  f.shape()
-                      .connected(false)
-                      .errorText(QStringLiteral("Cannot reach server"))
-                      .watchdogReachable(true);
+                  test::editStatus(*f.state, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.errorText = QStringLiteral("Cannot reach server");
+                      c.watchdogReachable = true;
+                  });
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
@@ -177,11 +193,12 @@ VORN_GALLERY({.screen = "station-frame",
               .state = "relaunching",
               .build = [](Fixture& f) {
                   connectedStation(f, StationType::checkout, false);
-                  f.shape()
-                      .connected(false)
-                      .errorText(QStringLiteral("Cannot reach server"))
-                      .watchdogReachable(true)
-                      .relaunching(true);
+                  test::editStatus(*f.state, [](ConnectionStatus& c) {
+                      c.connected = false;
+                      c.errorText = QStringLiteral("Cannot reach server");
+                      c.watchdogReachable = true;
+                      c.relaunching = true;
+                  });
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               },
               .settle = std::chrono::milliseconds(200)});

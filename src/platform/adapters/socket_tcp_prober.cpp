@@ -125,8 +125,11 @@ QCoro::Task<TcpProbeResult> SocketTcpProber::probe(QString host, quint16 port)
 {
     using Kind = TcpProbeResult::Kind;
     const std::optional<QHostAddress> address = co_await addressOf(host);
-    if (!address || (address->protocol() != QAbstractSocket::IPv4Protocol &&
-                     address->protocol() != QAbstractSocket::IPv6Protocol)) {
+    if (!address) {
+        co_return TcpProbeResult{Kind::unresolved, 0};
+    }
+    if (address->protocol() != QAbstractSocket::IPv4Protocol &&
+        address->protocol() != QAbstractSocket::IPv6Protocol) {
         co_return TcpProbeResult{Kind::otherFailure, 0};
     }
     const int family = address->protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET;

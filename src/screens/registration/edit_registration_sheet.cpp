@@ -10,8 +10,9 @@
 #include "kit/text_area.h"
 #include "kit/text_field.h"
 #include "kit/themed_label.h"
-#include "services/api_service.h"
 #include "services/app_state.h"
+#include "services/backend.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 
@@ -88,7 +89,8 @@ EditRegistrationSheet::EditRegistrationSheet(AppState& state, Registration regis
     auto* groupColumn = new QVBoxLayout(groupPart);
     groupColumn->setContentsMargins(0, 0, 0, 0);
     groupColumn->setSpacing(6);
-    groupColumn->addWidget(new ThemedLabel(tr("Group size"), TextRole::secondary, fonts::sized(13)));
+    groupColumn->addWidget(
+        new ThemedLabel(tr("Group size"), TextRole::secondary, fonts::sized(13)));
     groupColumn->addWidget(stepper);
     body->addPart(groupPart);
 
@@ -117,7 +119,7 @@ EditRegistrationSheet::EditRegistrationSheet(AppState& state, Registration regis
     setGroupSize(start.groupSize);
 
     // Tab follows the page from top to bottom, the bar first.
-    QWidget* order[] = {cancel_, save_,   first_,   last_,     email_,    phone_,  code_,
+    QWidget* order[] = {cancel_,   save_,    first_,  last_,   email_,   phone_,    code_,
                         children_, smaller_, larger_, postal_, petType_, petBreed_, notes_};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
@@ -129,11 +131,13 @@ EditRegistrationSheet::EditRegistrationSheet(AppState& state, Registration regis
             dismiss();
         }
     });
-    connect(save_, &QAbstractButton::clicked, this, [this] { save(); });
+    connect(save_, &QAbstractButton::clicked, this,
+            [this] { detach(save(), "saving a registration"); });
     // Return in a one-line input saves, as the page's default action.
-    for (TextField* input : {first_, last_, email_, phone_, code_, children_, postal_, petType_,
-                             petBreed_}) {
-        connect(input, &QLineEdit::returnPressed, this, [this] { save(); });
+    for (TextField* input :
+         {first_, last_, email_, phone_, code_, children_, postal_, petType_, petBreed_}) {
+        connect(input, &QLineEdit::returnPressed, this,
+                [this] { detach(save(), "saving a registration"); });
     }
     connect(smaller_, &QAbstractButton::clicked, this, [this] { setGroupSize(groupSize_ - 1); });
     connect(larger_, &QAbstractButton::clicked, this, [this] { setGroupSize(groupSize_ + 1); });
@@ -156,7 +160,8 @@ QCoro::Task<std::optional<Registration>> EditRegistrationSheet::edit(QWidget* co
                                                                      Registration registration)
 {
     auto* page = new EditRegistrationSheet(state, std::move(registration));
-    QCoro::Task<std::optional<Registration>> shown = Navigator::present<Registration>(context, page);
+    QCoro::Task<std::optional<Registration>> shown =
+        Navigator::present<Registration>(context, page);
     co_return co_await std::move(shown);
 }
 
@@ -169,9 +174,9 @@ RegistrationEditor registrationEditor(AppState& state)
 
 EditValues EditRegistrationSheet::values() const
 {
-    return {first_->text(),    last_->text(),   email_->text(),    phone_->text(),
+    return {first_->text(),    last_->text(),     email_->text(),  phone_->text(),
             code_->text(),     children_->text(), postal_->text(), petType_->text(),
-            petBreed_->text(), notes_->text(),  groupSize_};
+            petBreed_->text(), notes_->text(),    groupSize_};
 }
 
 void EditRegistrationSheet::setGroupSize(qint64 size)
@@ -200,7 +205,7 @@ QCoro::Task<> EditRegistrationSheet::save()
     const qint64 id = registration_.id;
     QPointer self(this);
     std::optional<Registration> updated;
-    if (const std::shared_ptr<ApiService> api = state_.api()) {
+    if (const std::shared_ptr<Backend> api = state_.api()) {
         try {
             QCoro::Task<std::optional<Registration>> request = api->updateRegistration(id, body);
             updated = co_await std::move(request);
@@ -214,14 +219,13 @@ QCoro::Task<> EditRegistrationSheet::save()
     }
     if (updated) {
         state_.invalidateAllTimeRegistrations();
-        state_.loadData();
+        detach(state_.loadData(), "the data poll");
         finish(*updated);
         co_return;
     }
     setSaving(false);
-    QCoro::Task<> dialog = Dialog::inform(this, tr("Couldn't save"),
-                                          tr("The change was not saved. Please try again."),
-                                          tr("OK"));
+    QCoro::Task<> dialog = Dialog::inform(
+        this, tr("Couldn't save"), tr("The change was not saved. Please try again."), tr("OK"));
     co_await std::move(dialog);
 }
 

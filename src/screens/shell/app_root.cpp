@@ -1,6 +1,7 @@
 #include "screens/shell/app_root.h"
 
 #include "kit/navigator.h"
+#include "services/detached.h"
 #include "platform/appearance.h"
 #include "screens/shell/app_look.h"
 #include "screens/shell/app_shell.h"
@@ -32,8 +33,8 @@ AppRoot::AppRoot(PlatformServices services, Timings timings, QWidget* parent)
 
     // Started, not awaited: the splash shows until the preferences are in, and
     // the standalone lanes stay empty until the queue is.
-    state_->loadPreferences();
-    standalone_->load();
+    detach(state_->loadPreferences(), "loading the preferences");
+    detach(standalone_->load(), "loading the walk-in queue");
 }
 
 AppRoot::~AppRoot()

@@ -1,6 +1,7 @@
 #include "screens/shell/mode_select_screen.h"
 
 #include "screens/shell/brand_backdrop.h"
+#include "services/detached.h"
 #include "services/app_state.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -78,9 +79,9 @@ ModeSelectScreen::ModeSelectScreen(AppState& state, QWidget* parent) : QWidget(p
     outer->addWidget(scroll);
 
     connect(standalone_, &QAbstractButton::clicked, &state,
-            [&state] { state.setAppMode(AppMode::standalone); });
+            [&state] { detach(state.setAppMode(AppMode::standalone), "choosing the mode"); });
     connect(coordinated_, &QAbstractButton::clicked, &state,
-            [&state] { state.setAppMode(AppMode::coordinated); });
+            [&state] { detach(state.setAppMode(AppMode::coordinated), "choosing the mode"); });
 }
 
 void ModeSelectScreen::paintEvent(QPaintEvent*)

@@ -9,6 +9,7 @@
 #include "kit/sheet_body.h"
 #include "kit/themed_label.h"
 #include "screens/standalone/walk_in_form_sheet.h"
+#include "services/detached.h"
 #include "services/standalone_store.h"
 #include "theme/app_theme.h"
 
@@ -46,8 +47,8 @@ EntryDetailSheet::EntryDetailSheet(StandaloneStore& store, QString id, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body_);
 
-    connect(advance_, &QAbstractButton::clicked, this, [this] { store_.advance(id_); });
-    connect(moveBack_, &QAbstractButton::clicked, this, [this] { store_.moveBack(id_); });
+    connect(advance_, &QAbstractButton::clicked, this, [this] { detach(store_.advance(id_), "moving a guest on"); });
+    connect(moveBack_, &QAbstractButton::clicked, this, [this] { detach(store_.moveBack(id_), "moving a guest back"); });
     connect(edit_, &QAbstractButton::clicked, this, &EntryDetailSheet::openEditor);
     connect(remove_, &QAbstractButton::clicked, this, &EntryDetailSheet::removeGuest);
     connect(close_, &QAbstractButton::clicked, this, &Sheet::dismiss);
@@ -120,7 +121,7 @@ void EntryDetailSheet::openEditor()
 
 void EntryDetailSheet::removeGuest()
 {
-    store_.remove(id_);
+    detach(store_.remove(id_), "removing a guest");
     dismiss();
 }
 

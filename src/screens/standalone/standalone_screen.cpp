@@ -12,6 +12,7 @@
 #include "screens/standalone/entry_detail_sheet.h"
 #include "screens/standalone/standalone_lane.h"
 #include "screens/standalone/walk_in_form_sheet.h"
+#include "services/detached.h"
 #include "services/standalone_store.h"
 #include "theme/icons.h"
 
@@ -117,7 +118,7 @@ void StandaloneScreen::arrange(StandaloneLayout layout)
         lanes_.append(lane);
         connect(lane, &LaneColumn::cardClicked, this, &StandaloneScreen::openDetail);
         connect(lane, &LaneColumn::cardAction, this, [this](const QString& id) {
-            store_.advance(id);
+            detach(store_.advance(id), "moving a guest on");
         });
         connect(lane, &LaneColumn::clearAllClicked, this,
                 [this] { confirmClearResolved(); });

@@ -5,6 +5,7 @@
 #include "screens/start/start_look.h"
 #include "screens/start/start_screen_model.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -100,7 +101,7 @@ void ManualEntry::connectToTyped()
         return;
     }
     address_->clearFocus();
-    state_.setServerUrl(*url);
+    detach(state_.setServerUrl(*url), "connecting to a Core");
 }
 
 }  // namespace vorn

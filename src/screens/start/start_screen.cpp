@@ -7,6 +7,7 @@
 #include "kit/scroll_view.h"
 #include "kit/spinner.h"
 #include "kit/themed_label.h"
+#include "services/detached.h"
 #include "platform/system_info.h"
 #include "screens/shell/brand_backdrop.h"
 #include "screens/shell/mode_card.h"
@@ -114,7 +115,7 @@ StartScreen::StartScreen(AppState& state, QWidget* parent)
     retryTimer_->setInterval(state_.timings().startRetry);
     connect(retryTimer_, &QTimer::timeout, this, [this] {
         if (state_.serverUrl() && !state_.connected()) {
-            state_.retryConnection();
+            detach(state_.retryConnection(), "the connection check");
         }
     });
     retryTimer_->start();
@@ -197,9 +198,9 @@ QWidget* StartScreen::buildConnectFailed()
 {
     relaunch_ = new Button(tr("Relaunch the Core"));
     relaunch_->setTint(startPhaseColor(StartPhase::connectFailed));
-    connect(relaunch_, &QAbstractButton::clicked, this, [this] { state_.relaunchCore(); });
+    connect(relaunch_, &QAbstractButton::clicked, this, [this] { detach(state_.relaunchCore(), "relaunching the Core"); });
     retry_ = new Button(tr("Retry Now"));
-    connect(retry_, &QAbstractButton::clicked, this, [this] { state_.retryConnection(); });
+    connect(retry_, &QAbstractButton::clicked, this, [this] { detach(state_.retryConnection(), "the connection check"); });
     auto* other = linkButton(tr("Choose a different server"));
     connect(other, &QAbstractButton::clicked, this, [this] { state_.clearServer(); });
     return column({relaunch_, retry_, other}, 8);
@@ -294,7 +295,7 @@ void StartScreen::renderServers()
             connect(row, &QAbstractButton::clicked, this, [this, name] {
                 for (const DiscoveredServer& server : discovered_) {
                     if (server.name == name) {
-                        state_.setServerUrl(server.baseUrl());
+                        detach(state_.setServerUrl(server.baseUrl()), "connecting to a Core");
                         return;
                     }
                 }

@@ -42,6 +42,7 @@ void describeFailure(const StartFacts& f, StartView& view)
                                "on, awake, and connected to the same network \u2014 this screen "
                                "keeps watching and reconnects on its own.");
             break;
+        case CoreFailureCause::notAnswering:
         case CoreFailureCause::unknown:
             view.title = tr("Can\u2019t reach the Core");
             view.subtitle = quoted(host) +

@@ -4,6 +4,7 @@
 #include "kit/spinner.h"
 #include "kit/themed_label.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 
@@ -36,8 +37,8 @@ DisconnectedPanel::DisconnectedPanel(AppState& state, QWidget* parent)
     spinner_->hide();
     relaunch_->hide();
 
-    connect(relaunch_, &QAbstractButton::clicked, this, [&state] { state.relaunchCore(); });
-    connect(retry_, &QAbstractButton::clicked, this, [&state] { state.loadData(); });
+    connect(relaunch_, &QAbstractButton::clicked, this, [&state] { detach(state.relaunchCore(), "relaunching the Core"); });
+    connect(retry_, &QAbstractButton::clicked, this, [&state] { detach(state.loadData(), "the data poll"); });
 }
 
 void DisconnectedPanel::setView(const DisconnectedPanelView& view)

@@ -14,6 +14,8 @@
 #include "services/app_state.h"
 #include "services/http_client.h"
 #include "services/network_util.h"
+#include "services/detached.h"
+#include "services/theme_images.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/system_colors.h"
@@ -38,6 +40,7 @@ StationScreen::StationScreen(AppState& state, StandaloneStore& standalone, QWidg
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     renderer_->follow(&state_, &AppState::changed);
+    renderer_->follow(&state_.themeImages(), &ThemeImages::changed);
     // The idle card of a theme that follows the system changes with it.
     if (Appearance* appearance = state_.platform().appearance) {
         renderer_->follow(appearance, &Appearance::changed);
@@ -107,7 +110,7 @@ void StationScreen::render()
     if (station_) {
         station_->setVisible(!frame_.disconnectedPanel);
     }
-    fetchThemeImages();
+    showThemeImages();
 }
 
 void StationScreen::arrange(bool bare)
@@ -128,8 +131,8 @@ void StationScreen::arrange(bool bare)
     panel_ = nullptr;
     station_ = nullptr;
     stationMade_ = false;
-    logoUrl_.clear();
-    backgroundUrl_.clear();
+    logoKey_ = 0;
+    backgroundKey_ = 0;
 
     if (bare) {
         // The kiosk has its own unattended-screen behaviour and its own way to
@@ -163,7 +166,7 @@ void StationScreen::arrange(bool bare)
     body->setSpacing(0);
     // The banners, in this order, above the station.
     offlineBanner_ = new OfflineBanner;
-    connect(offlineBanner_, &OfflineBanner::relaunchRequested, this, [this] { state_.relaunchCore(); });
+    connect(offlineBanner_, &OfflineBanner::relaunchRequested, this, [this] { detach(state_.relaunchCore(), "relaunching the Core"); });
     body->addWidget(offlineBanner_);
     cloudBanner_ = new CloudBanner;
     body->addWidget(cloudBanner_);
@@ -226,53 +229,20 @@ void StationScreen::openSettings()
     }
 }
 
-void StationScreen::fetchThemeImages()
+void StationScreen::showThemeImages()
 {
-    // Keyed by the theme as well: a new theme may bring new pictures at the same
-    // address.
-    const QString themeId = state_.effectiveTheme() ? state_.effectiveTheme()->id : QString();
-    const QString logo = logoUrl(state_);
-    const QString logoKey = logo.isEmpty() ? QString() : logo + u'\n' + themeId;
-    if (logoKey != logoUrl_) {
-        logoUrl_ = logoKey;
-        bar_->setTitleImage(QPixmap());
-        if (!logo.isEmpty()) {
-            fetchImage(logo, true);
-        }
+    ThemeImages& images = state_.themeImages();
+    images.follow(state_.serverUrl(), state_.effectiveTheme());
+    // Only what the service holds is shown; a picture it has not (yet) got shows nothing.
+    const QImage logo = images.image(ThemeImages::Kind::logo);
+    if (logo.cacheKey() != logoKey_) {
+        logoKey_ = logo.cacheKey();
+        bar_->setTitleImage(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo));
     }
-    const QString background = backgroundUrl(state_);
-    const QString backgroundKey = background.isEmpty() ? QString() : background + u'\n' + themeId;
-    if (backgroundKey != backgroundUrl_) {
-        backgroundUrl_ = backgroundKey;
-        backdrop_->setImage(QPixmap());
-        if (!background.isEmpty()) {
-            fetchImage(background, false);
-        }
-    }
-}
-
-QCoro::Task<> StationScreen::fetchImage(QString url, bool logo)
-{
-    QPointer<StationScreen> guard(this);
-    const QString key = logo ? logoUrl_ : backgroundUrl_;
-    QImage image;
-    try {
-        // A plain image request: the device token is not sent with it.
-        const HttpResponse response = co_await Http::send(freshRequest(QUrl(url)), "GET");
-        if (isSuccess(response.status)) {
-            image.loadFromData(response.body);
-        }
-    } catch (const std::exception&) {
-        // A picture that cannot be had shows nothing.
-    }
-    // Dropped when the screen went, or another picture was asked for meanwhile.
-    if (!guard || image.isNull() || key != (logo ? logoUrl_ : backgroundUrl_)) {
-        co_return;
-    }
-    if (logo) {
-        bar_->setTitleImage(QPixmap::fromImage(image));
-    } else {
-        backdrop_->setImage(QPixmap::fromImage(image));
+    const QImage background = images.image(ThemeImages::Kind::background);
+    if (background.cacheKey() != backgroundKey_) {
+        backgroundKey_ = background.cacheKey();
+        backdrop_->setImage(background.isNull() ? QPixmap() : QPixmap::fromImage(background));
     }
 }
 

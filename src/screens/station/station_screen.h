@@ -58,8 +58,7 @@ private:
     void showStation(std::optional<StationType> type);
     QWidget* makeStation(std::optional<StationType> type);
     void openSettings();
-    void fetchThemeImages();
-    QCoro::Task<> fetchImage(QString url, bool logo);
+    void showThemeImages();
 
     AppState& state_;
     StandaloneStore& standalone_;
@@ -83,8 +82,8 @@ private:
     std::optional<StationType> stationType_;
     bool stationMade_ = false;
 
-    QString logoUrl_;
-    QString backgroundUrl_;
+    qint64 logoKey_ = 0;  // the pictures shown, by their cache keys
+    qint64 backgroundKey_ = 0;
     RenderScheduler* renderer_;
 };
 

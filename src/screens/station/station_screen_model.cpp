@@ -35,23 +35,6 @@ DisconnectedPanelView disconnectedPanelView(const AppState& state)
     return view;
 }
 
-namespace {
-QString themeImageUrl(const AppState& state, bool shown, const char* path)
-{
-    return shown ? *state.serverUrl() + QLatin1String(path) : QString();
-}
-}  // namespace
-
-QString logoUrl(const AppState& state)
-{
-    return themeImageUrl(state, stationFrame(state).showLogo, "/api/theme/logo");
-}
-
-QString backgroundUrl(const AppState& state)
-{
-    return themeImageUrl(state, stationFrame(state).showBackground, "/api/theme/background");
-}
-
 ConnectionFacts connectionFacts(const AppState& state)
 {
     return {.serverSet = state.serverUrl().has_value(),
@@ -60,6 +43,7 @@ ConnectionFacts connectionFacts(const AppState& state)
             .needsPairing = state.needsPairing(),
             .relaunching = state.relaunching(),
             .watchdogReachable = state.watchdogReachable(),
+            .coreNotAnswering = state.failureCause() == CoreFailureCause::notAnswering,
             .relaunchError = state.relaunchError()};
 }
 

@@ -35,10 +35,6 @@ struct DisconnectedPanelView {
 };
 DisconnectedPanelView disconnectedPanelView(const AppState& state);
 
-// Where the theme's images are fetched; empty when they are not shown.
-QString logoUrl(const AppState& state);
-QString backgroundUrl(const AppState& state);
-
 // The facts the frame hands to the status pieces around the station: the offline
 // banner and the connection pulse, the cloud banner, the idle screensaver.
 ConnectionFacts connectionFacts(const AppState& state);

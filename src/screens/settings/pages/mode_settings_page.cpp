@@ -4,6 +4,7 @@
 #include "kit/navigation_bar.h"
 #include "kit/render_scheduler.h"
 #include "kit/themed_list_section.h"
+#include "services/detached.h"
 #include "services/app_state.h"
 #include "theme/app_theme.h"
 #include "theme/system_colors.h"
@@ -34,9 +35,9 @@ ModeSettingsPage::ModeSettingsPage(AppState& state, QWidget* parent)
     // Also when the mode is already the current one: setting it again is harmless
     // and starts the connection if one is due.
     connect(standalone_, &QAbstractButton::clicked, this,
-            [this] { state_.setAppMode(AppMode::standalone); });
+            [this] { detach(state_.setAppMode(AppMode::standalone), "switching the mode"); });
     connect(coordinated_, &QAbstractButton::clicked, this,
-            [this] { state_.setAppMode(AppMode::coordinated); });
+            [this] { detach(state_.setAppMode(AppMode::coordinated), "switching the mode"); });
     renderer_->follow(&state_, &AppState::changed);
     renderer_->follow(&AppPalette::instance(), &AppPalette::changed);
     render();

@@ -5,6 +5,7 @@
 #include "kit/render_scheduler.h"
 #include "kit/switch_row.h"
 #include "kit/themed_list_section.h"
+#include "services/detached.h"
 
 namespace vorn {
 
@@ -37,7 +38,7 @@ SwitchRow* StandaloneFieldsPage::addSwitch(const QString& title, bool Standalone
     section_->addRow(row);
     connect(row, &SwitchRow::switched, this, [this, flag](bool on) {
         store_.fields().*flag = on;
-        store_.saveFields();
+        detach(store_.saveFields(), "saving the walk-in form fields");
     });
     return row;
 }

@@ -1,4 +1,4 @@
-#include "services/station_config.h"
+#include "models/station_config.h"
 
 #include <cmath>
 
@@ -6,20 +6,16 @@ namespace vorn {
 
 using namespace json;
 
-StationConfig StationConfig::fromJson(const Json& fields, const Json& sections, const Json& stations)
+StationSettings StationSettings::fromJson(const Json& stations)
 {
-    requireObject(fields, "fields document");
-    requireObject(sections, "sections document");
     requireObject(stations, "stations document");
-
-    StationConfig c;
+    StationSettings c;
     c.elfStationEnabled = boolOr(stations, "elfStationEnabled", c.elfStationEnabled);
     c.combineHostAndCapture = boolOr(stations, "combineHostAndCapture", c.combineHostAndCapture);
     c.combinePreviewAndPOS = boolOr(stations, "combinePreviewAndPOS", c.combinePreviewAndPOS);
     c.autoCheckinWalkins = boolOr(stations, "autoCheckinWalkins", c.autoCheckinWalkins);
     c.cameraScheduleEnabled = boolOr(stations, "cameraScheduleEnabled", c.cameraScheduleEnabled);
     c.cameraWalkInEnabled = boolOr(stations, "cameraWalkInEnabled", c.cameraWalkInEnabled);
-    c.earlyArrivalEnabled = boolOr(fields, "earlyArrivalEnabled", c.earlyArrivalEnabled);
     c.idleTimeoutMinutes = truncatedOr(stations, "idleTimeoutMinutes", c.idleTimeoutMinutes);
     c.stationColorCodingEnabled =
         boolOr(stations, "stationColorCodingEnabled", c.stationColorCodingEnabled);
@@ -31,17 +27,41 @@ StationConfig StationConfig::fromJson(const Json& fields, const Json& sections, 
     if (const Json* buttons = objectOrNull(stations, "buttons")) {
         c.editButtonEnabled = boolOr(*buttons, "edit", false);
     }
+    return c;
+}
 
-    for (const auto& [station, inner] : sections.items()) {
+SectionVisibility SectionVisibility::fromJson(const Json& document)
+{
+    requireObject(document, "sections document");
+    SectionVisibility v;
+    for (const auto& [station, inner] : document.items()) {
         if (!inner.is_object()) {
             continue;
         }
-        QHash<QString, bool> visibility;
+        QHash<QString, bool> shown;
         for (const auto& [section, value] : inner.items()) {
-            visibility.insert(toQString(section), value.is_boolean() && value.get<bool>());
+            shown.insert(toQString(section), value.is_boolean() && value.get<bool>());
         }
-        c.sectionVisibility.insert(toQString(station), visibility);
+        v.sections.insert(toQString(station), shown);
     }
+    return v;
+}
+
+StationConfig StationConfig::fromJson(const Json& fields, const Json& sections,
+                                      const Json& stations)
+{
+    const FieldConfig fieldConfig = FieldConfig::fromJson(fields);
+    const SectionVisibility visibility = SectionVisibility::fromJson(sections);
+    return join(StationSettings::fromJson(stations), visibility, fieldConfig);
+}
+
+StationConfig StationConfig::join(const StationSettings& stations,
+                                  const SectionVisibility& sections, const FieldConfig& fields)
+{
+    StationConfig c;
+    static_cast<StationSettings&>(c) = stations;
+    c.earlyArrivalEnabled = fields.earlyArrivalEnabled;
+    c.sectionVisibility = sections.sections;
     return c;
 }
 
@@ -71,8 +91,8 @@ QList<qint64> presetValuesFrom(const Json* value)
             } else if (element.is_number_integer() && !element.is_number_unsigned()) {
                 n = element.get<qint64>();
             } else if (element.is_number_unsigned()) {
-                n = static_cast<qint64>(std::min<std::uint64_t>(element.get<std::uint64_t>(),
-                                                                 std::numeric_limits<qint64>::max()));
+                n = static_cast<qint64>(std::min<std::uint64_t>(
+                    element.get<std::uint64_t>(), std::numeric_limits<qint64>::max()));
             } else {
                 const QString text = element.is_string()
                                          ? toQString(element.get_ref<const std::string&>())
@@ -103,9 +123,10 @@ EntitlementConfig EntitlementConfig::fromJson(const Json& document)
     const Json* enabled = given(document, "enabled");
     c.enabled = enabled && enabled->is_boolean() && enabled->get<bool>();
     const Json* addMode = given(document, "addMode");
-    c.addMode = addMode && addMode->is_string() && addMode->get_ref<const std::string&>() == "slider"
-                    ? QStringLiteral("slider")
-                    : QStringLiteral("presets");
+    c.addMode =
+        addMode && addMode->is_string() && addMode->get_ref<const std::string&>() == "slider"
+            ? QStringLiteral("slider")
+            : QStringLiteral("presets");
     c.presetValues = presetValuesFrom(given(document, "presetValues"));
     c.sliderMax = truncatedOr(document, "sliderMax", c.sliderMax);
     return c;
