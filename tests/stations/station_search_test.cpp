@@ -208,6 +208,36 @@ TEST_F(StationSearchTest, AnAnswerForAQueryNoLongerTypedIsDropped)
     }
 }
 
+TEST_F(StationSearchTest, TypingGoesOnWhileTheNetworkIsBusy)
+{
+    openSearch();
+    api->holdAllTime = true;
+    api->lookupAnswers = {{.matches = {booking("MRD1", "Zoe", "Ng")}, .held = true}};
+    type(QStringLiteral("zo"));  // earlier days asked for, and held
+    ASSERT_EQ(api->allTimeFetches, 1);
+    type(QStringLiteral("e"));
+    search->lookUpNow();  // the cloud asked, and held
+    ASSERT_EQ(api->lookups.size(), 1);
+
+    // Every key still shows its own results at once.
+    retype(QStringLiteral("b"));
+    ASSERT_NE(search->todayTile(2), nullptr);
+    EXPECT_EQ(search->todayTile(2)->title(), QStringLiteral("Bo Ek"));
+    retype(QStringLiteral("an"));
+    EXPECT_EQ(search->field()->text(), QStringLiteral("an"));
+    ASSERT_NE(search->todayTile(1), nullptr);
+    EXPECT_EQ(search->todayTile(2), nullptr);
+
+    api->gate->open();  // both answers arrive; the earlier days join the results
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            search->renderNow();
+            return search->previousDaysTile(10) != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(search->cloudTiles().isEmpty()) << "the answer for \"zoe\" is stale";
+}
+
 TEST_F(StationSearchTest, ARefusalIsShownAndAnnouncedInsteadOfNoMatches)
 {
     QStringList heard;

@@ -39,6 +39,9 @@ QCoro::Task<QList<Registration>> RecordingApi::getRegistrations(std::optional<QS
     failIfUnreachable();
     if (!date) {
         ++allTimeFetches;
+        if (holdAllTime) {
+            co_await qCoro(gate.get(), &AnswerGate::opened);
+        }
         co_return QList<Registration>(allTime);
     }
     co_return QList<Registration>(registrations);

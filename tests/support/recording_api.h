@@ -48,6 +48,7 @@ public:
     // Every day's registrations: the answer of a registrations read without a date.
     QList<Registration> allTime;
     int allTimeFetches = 0;
+    bool holdAllTime = false;  // the all-time read waits for the gate
 
     // Customers sent to a station, in order.
     struct Reassign {
