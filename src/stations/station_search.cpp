@@ -1,5 +1,6 @@
 #include "stations/station_search.h"
 
+#include "kit/button.h"
 #include "kit/kit_style.h"
 #include "kit/live_region.h"
 #include "kit/render_scheduler.h"
@@ -390,7 +391,23 @@ void StationSearch::render()
     noMatches_->setVisible(!r.noMatches.isEmpty());
 
     panel_->setVisible(!query_.isEmpty());
+    orderTabStops();
     fitHeight();
+}
+
+void StationSearch::orderTabStops()
+{
+    // Tiles are made while staff type, after everything else on the page, so
+    // Qt's order would visit the queue first: put their buttons right after the
+    // field, top to bottom.
+    QWidget* previous = field_;
+    for (const RowStack* list : std::initializer_list<const RowStack*>{today_, previous_, cloud_}) {
+        for (QWidget* row : list->rows()) {
+            QWidget* button = static_cast<SearchResultTile*>(row)->actionButton();
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
 }
 
 void StationSearch::resizeEvent(QResizeEvent* event)

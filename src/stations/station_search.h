@@ -69,6 +69,7 @@ private:
     QCoro::Task<> checkIn(BookingMatch match);
     void clearInput();
     void render();
+    void orderTabStops();
     void fitHeight();
 
     QString station_;

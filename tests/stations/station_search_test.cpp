@@ -327,17 +327,35 @@ TEST_F(StationSearchTest, CheckInChecksTheBookingInAndShowsARefusal)
 
 TEST_F(StationSearchTest, KeyboardReachesTheTilesButtonsAndEscapeClears)
 {
-    openSearch();
+    // At the station, whose queue's cards were made before anything was typed.
+    editData(*state, [](StationData& d) {
+        d.queue = {person(5, QStringLiteral("Cy"), QStringLiteral("Lo"))};
+    });
+    auto* preview = open(new PreviewStation(*state));
+    preview->renderNow();
+    ASSERT_NE(preview->cardFor(5), nullptr);
+    search = preview->search();
     search->field()->setFocus();
-    type(QStringLiteral("a"));
+    type(QStringLiteral("an"));
     ASSERT_NE(search->todayTile(1), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            search->renderNow();
+            return search->previousDaysTile(10) != nullptr;
+        },
+        5000));
     EXPECT_EQ(search->field()->accessibleName(), search->field()->placeholderText());
     EXPECT_EQ(search->todayTile(1)->actionButton()->accessibleDescription(),
               QStringLiteral("Anna Berg"));
 
+    // Tab goes through the results' buttons, top to bottom, before the queue.
     QTest::keyClick(search->field(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), search->todayTile(1)->actionButton())
         << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), search->previousDaysTile(10)->actionButton())
+        << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
 
     // Pressed from the keyboard, the tile goes and the focus is back in the field.
     QTest::keyClick(search->todayTile(1)->actionButton(), Qt::Key_Space);
