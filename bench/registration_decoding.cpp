@@ -1,15 +1,22 @@
-// Decoding the registrations list (what every 3-second poll does) against the bare
-// JSON parse of the same bytes. BM_TypedDecode times both, interleaved, and reports
-// them as counters: parse_ms, decode_ms (parse plus typed records) and their ratio.
-// The counters are the thread's CPU time, which other work on a shared machine
-// disturbs less than the wall clock.
+// Decoding the registrations list (what every 3-second poll does, and the all-time
+// list behind station search) against the bare JSON parse of the same bytes.
+// BM_Decode times, interleaved in each iteration: nlohmann's bare parse, the fast
+// parser's bare parse, the app's decode from the bytes to the records, and the
+// decode as it was before the fast parser (nlohmann, element by element). It reports
+// the least time of each over the iterations as counters in milliseconds, with the
+// ratios the goals are set in. Freeing the records is timed apart (free_ms): the
+// app frees a list when the next answer replaces it. The times are the thread's CPU
+// time, which other work on a shared machine disturbs less than the wall clock.
 
+#include "json/object_list_decoder.h"
 #include "models/registration.h"
+#include "models/registration_fields.h"
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <initializer_list>
@@ -113,15 +120,6 @@ const QByteArray& payload(int count)
     return bytes;
 }
 
-void BM_BareParse(benchmark::State& state)
-{
-    const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(vorn::json::parse(bytes));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
 // A std::chrono clock over the calling thread's CPU time.
 struct ThreadCpuClock {
     using duration = std::chrono::nanoseconds;
@@ -138,33 +136,102 @@ struct ThreadCpuClock {
     }
 };
 
-void BM_TypedDecode(benchmark::State& state)
+// The decode before the fast parser: nlohmann, one element at a time.
+QList<vorn::Registration> decodeAsBefore(const QByteArray& bytes)
+{
+    return vorn::json::streamedObjectList<vorn::Registration>(
+        bytes, [](vorn::Registration& r, const Json& object) {
+            vorn::registration_fields::readRegistration(r, object);
+        });
+}
+
+// The least time of each part over the iterations: on a machine shared with other
+// work, a part is only ever slowed down by it.
+struct Fastest {
+    ThreadCpuClock::duration least = ThreadCpuClock::duration::max();
+
+    void add(ThreadCpuClock::duration d) { least = std::min(least, d); }
+    double ms() const { return std::chrono::duration<double, std::milli>(least).count(); }
+};
+
+void BM_Decode(benchmark::State& state)
 {
     using Clock = ThreadCpuClock;
     const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
-    Clock::duration parse{};
-    Clock::duration decode{};
+    Fastest nlohmannParse;
+    Fastest fastParse;
+    Fastest decode;
+    Fastest freeing;
+    Fastest before;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(vorn::json::parse(bytes));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(vorn::Registration::listFromJson(bytes));
+        vorn::json::withFastParse(
+            bytes, [](const vorn::json::JsonView& root) { benchmark::DoNotOptimize(root); });
         const auto t2 = Clock::now();
-        parse += t1 - t0;
-        decode += t2 - t1;
+        nlohmannParse.add(t1 - t0);
+        fastParse.add(t2 - t1);
+        {
+            QList<vorn::Registration> records = vorn::Registration::listFromJson(bytes);
+            benchmark::DoNotOptimize(records);
+            const auto t3 = Clock::now();
+            decode.add(t3 - t2);
+            records = {};
+            freeing.add(Clock::now() - t3);
+        }
+        const auto t4 = Clock::now();
+        {
+            QList<vorn::Registration> records = decodeAsBefore(bytes);
+            benchmark::DoNotOptimize(records);
+            before.add(Clock::now() - t4);
+        }
     }
-    const double iterations = static_cast<double>(state.iterations());
-    const auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / iterations;
-    };
-    state.counters["parse_ms"] = ms(parse);
-    state.counters["decode_ms"] = ms(decode);
-    state.counters["ratio"] = ms(decode) / ms(parse);
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["nlohmann_parse_ms"] = nlohmannParse.ms();
+    state.counters["fast_parse_ms"] = fastParse.ms();
+    state.counters["decode_ms"] = decode.ms();
+    state.counters["free_ms"] = freeing.ms();
+    state.counters["before_ms"] = before.ms();
+    // Goal: at most 2.
+    state.counters["decode_per_fast_parse"] = decode.ms() / fastParse.ms();
+    state.counters["before_per_decode"] = before.ms() / decode.ms();
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-BENCHMARK(BM_BareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedDecode)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Each part alone, for a profiler or a quick look at one figure.
+void BM_NlohmannParse(benchmark::State& state)
+{
+    const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorn::json::parse(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_FastParse(benchmark::State& state)
+{
+    const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        vorn::json::withFastParse(
+            bytes, [](const vorn::json::JsonView& root) { benchmark::DoNotOptimize(root); });
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_DecodeOnly(benchmark::State& state)
+{
+    const QByteArray& bytes = payload(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorn::Registration::listFromJson(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+BENCHMARK(BM_Decode)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->MinTime(5.0)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastParse)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 
 #include <QTimeZone>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 namespace vorn::json {
@@ -11,6 +9,11 @@ namespace vorn::json {
 void wrongType(std::string_view key, const char* expected)
 {
     throw JsonError("key \"" + std::string(key) + "\" is not " + expected);
+}
+
+void missingKey(std::string_view key)
+{
+    throw JsonError("key \"" + std::string(key) + "\" is missing");
 }
 
 Json parse(std::string_view text)
@@ -36,7 +39,7 @@ QByteArray dump(const Json& value)
 
 QString toQString(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8ToQString(text);
 }
 
 std::string toStd(const QString& text)
@@ -46,114 +49,57 @@ std::string toStd(const QString& text)
 
 const Json& requireObject(const Json& value, std::string_view what)
 {
-    if (!value.is_object()) {
-        throw JsonError(std::string(what) + " is not a JSON object");
-    }
-    return value;
+    return rules::requireObject(value, what);
 }
 
 const Json* given(const Json& object, std::string_view key)
 {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return nullptr;
-    }
-    return &*it;
+    return rules::given(object, key);
 }
 
 QString textValue(const Json& value, std::string_view key)
 {
-    if (!value.is_string()) {
-        wrongType(key, "a text");
-    }
-    return toQString(value.get_ref<const std::string&>());
+    return rules::text(value, key);
 }
 
 bool boolValue(const Json& value, std::string_view key)
 {
-    if (!value.is_boolean()) {
-        wrongType(key, "a bool");
-    }
-    return value.get<bool>();
+    return rules::boolean(value, key);
 }
 
 qint64 intValue(const Json& value, std::string_view key)
 {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-            wrongType(key, "an integer in range");
-        }
-        return static_cast<qint64>(u);
-    }
-    if (!value.is_number_integer()) {
-        wrongType(key, "an integer");
-    }
-    return value.get<qint64>();
+    return rules::integer(value, key);
 }
 
 std::optional<qint64> truncatedNumber(const Json& value)
 {
-    if (value.is_number_float()) {
-        const double d = std::trunc(value.get<double>());
-        // Out-of-range reals (and NaN, which JSON cannot carry) have no integer.
-        if (!(d >= -9.2e18 && d <= 9.2e18)) {
-            return std::nullopt;
-        }
-        return static_cast<qint64>(d);
-    }
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<qint64>(u);
-    }
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    return std::nullopt;
+    return rules::truncatedNumber(value);
 }
 
 qint64 truncatedValue(const Json& value, std::string_view key)
 {
-    if (!value.is_number()) {
-        wrongType(key, "a number");
-    }
-    const auto number = truncatedNumber(value);
-    if (!number) {
-        wrongType(key, "a number in range");
-    }
-    return *number;
+    return rules::truncated(value, key);
 }
 
 double realValue(const Json& value, std::string_view key)
 {
-    if (!value.is_number()) {
-        wrongType(key, "a number");
-    }
-    return value.get<double>();
+    return rules::real(value, key);
 }
 
 std::optional<QString> optText(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    return v ? std::optional(textValue(*v, key)) : std::nullopt;
+    return rules::optText(object, key);
 }
 
 QString textOr(const Json& object, std::string_view key, const QString& fallback)
 {
-    const Json* v = given(object, key);
-    return v ? textValue(*v, key) : fallback;
+    return rules::textOr(object, key, fallback);
 }
 
 std::optional<bool> optBool(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    return v ? std::optional(boolValue(*v, key)) : std::nullopt;
+    return rules::optBool(object, key);
 }
 
 bool boolOr(const Json& object, std::string_view key, bool fallback)
@@ -163,8 +109,7 @@ bool boolOr(const Json& object, std::string_view key, bool fallback)
 
 std::optional<qint64> optInt(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    return v ? std::optional(intValue(*v, key)) : std::nullopt;
+    return rules::optInt(object, key);
 }
 
 qint64 intOr(const Json& object, std::string_view key, qint64 fallback)
@@ -172,28 +117,14 @@ qint64 intOr(const Json& object, std::string_view key, qint64 fallback)
     return optInt(object, key).value_or(fallback);
 }
 
-namespace {
-
-[[noreturn]] void missing(std::string_view key)
-{
-    throw JsonError("key \"" + std::string(key) + "\" is missing");
-}
-
-}  // namespace
-
 qint64 requiredInt(const Json& object, std::string_view key)
 {
-    const auto value = optInt(object, key);
-    if (!value) {
-        missing(key);
-    }
-    return *value;
+    return rules::requiredInt(object, key);
 }
 
 std::optional<qint64> optTruncated(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    return v ? std::optional(truncatedValue(*v, key)) : std::nullopt;
+    return rules::optTruncated(object, key);
 }
 
 qint64 truncatedOr(const Json& object, std::string_view key, qint64 fallback)
@@ -203,68 +134,39 @@ qint64 truncatedOr(const Json& object, std::string_view key, qint64 fallback)
 
 qint64 requiredTruncated(const Json& object, std::string_view key)
 {
-    const auto value = optTruncated(object, key);
-    if (!value) {
-        missing(key);
-    }
-    return *value;
+    return rules::requiredTruncated(object, key);
 }
 
 std::optional<double> optReal(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    return v ? std::optional(realValue(*v, key)) : std::nullopt;
+    return rules::optReal(object, key);
 }
 
 std::optional<QString> textIfText(const Json* value)
 {
-    if (!value || !value->is_string()) {
-        return std::nullopt;
-    }
-    return toQString(value->get_ref<const std::string&>());
+    return rules::textIfText(value);
 }
 
 const Json* optObject(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    if (v && !v->is_object()) {
-        wrongType(key, "an object");
-    }
-    return v;
+    return rules::optObject(object, key);
 }
 
 const Json* objectOrNull(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    return v && v->is_object() ? v : nullptr;
+    return rules::objectOrNull(object, key);
 }
 
 QList<const Json*> objectsIn(const Json* value)
 {
     QList<const Json*> out;
-    if (!value || !value->is_array()) {
-        return out;
-    }
-    out.reserve(static_cast<qsizetype>(value->size()));
-    for (const Json& element : *value) {
-        if (element.is_object()) {
-            out.append(&element);
-        }
-    }
+    rules::forEachObjectIn(value, [&out](const Json& element) { out.append(&element); });
     return out;
 }
 
 double asDouble(const Json& value)
 {
-    if (value.is_number()) {
-        return value.get<double>();
-    }
-    if (value.is_string()) {
-        bool ok = false;
-        const double d = toQString(value.get_ref<const std::string&>()).trimmed().toDouble(&ok);
-        return ok && std::isfinite(d) ? d : 0.0;
-    }
-    return 0.0;
+    return rules::asDouble(value);
 }
 
 QDateTime parseStamp(const QString& text)
@@ -283,24 +185,12 @@ QDateTime parseStamp(const QString& text)
 
 std::optional<QDateTime> stampIfText(const Json* value)
 {
-    const auto text = textIfText(value);
-    if (!text) {
-        return std::nullopt;
-    }
-    const QDateTime stamp = parseStamp(*text);
-    if (!stamp.isValid()) {
-        return std::nullopt;
-    }
-    return stamp;
+    return rules::stampIfText(value);
 }
 
 std::optional<QDateTime> optStamp(const Json& object, std::string_view key)
 {
-    const Json* v = given(object, key);
-    if (v && !v->is_string()) {
-        wrongType(key, "a text");
-    }
-    return stampIfText(v);
+    return rules::optStamp(object, key);
 }
 
 }  // namespace vorn::json

@@ -1,28 +1,21 @@
 #pragma once
 
-// The field readers every record's fromJson is written with. Each one states one
-// rule of the Core's JSON once: an absent key and a null value mean "not given",
-// and a value of the wrong JSON type makes the whole record unreadable
+// The field readers every record's fromJson is written with, for nlohmann
+// documents: the rules of json_rules.h under their everyday names. Each one states
+// one rule of the Core's JSON once: an absent key and a null value mean "not
+// given", and a value of the wrong JSON type makes the whole record unreadable
 // (JsonError), never a silently wrong field.
+
+#include "json/json_rules.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 namespace vorn {
-
-using Json = nlohmann::ordered_json;
-
-class JsonError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace json {
 
@@ -39,9 +32,6 @@ QByteArray dump(const Json& value);
 
 QString toQString(const std::string& text);
 std::string toStd(const QString& text);
-
-// Throws the JsonError for a value under `key` that is not `expected`.
-[[noreturn]] void wrongType(std::string_view key, const char* expected);
 
 // Readers of one value that is present and not null; `key` only names it in the
 // error. Records decoded in one pass over their members use these directly.
@@ -105,28 +95,10 @@ double asDouble(const Json& value);
 // none when absent, null or not a readable stamp. A non-text value is an error.
 std::optional<QDateTime> optStamp(const Json& object, std::string_view key);
 
-// Parses an ISO-8601 stamp text into a UTC instant; invalid QDateTime on failure.
-QDateTime parseStamp(const QString& text);
-
 template <class T, class Read>
 QList<T> listOf(const Json& object, std::string_view key, Read read)
 {
-    QList<T> out;
-    const Json* list = given(object, key);
-    if (!list) {
-        return out;
-    }
-    if (!list->is_array()) {
-        wrongType(key, "a list");
-    }
-    out.reserve(static_cast<qsizetype>(list->size()));
-    for (const Json& element : *list) {
-        if (!element.is_object()) {
-            wrongType(key, "a list of objects");
-        }
-        out.append(read(element));
-    }
-    return out;
+    return rules::listOf<T>(object, key, read);
 }
 
 }  // namespace json

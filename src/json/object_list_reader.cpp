@@ -71,7 +71,7 @@ public:
     bool start_array(std::size_t size)
     {
         if (depth_ == 1) {
-            notAnObject();
+            notAnObjectInList();
         }
         ++depth_;
         return depth_ == 1 || builder_->start_array(size);
@@ -97,15 +97,9 @@ private:
             notAList();
         }
         if (depth_ == 1) {
-            notAnObject();
+            notAnObjectInList();
         }
         return event(*builder_);
-    }
-
-    [[noreturn]] static void notAList() { throw JsonError("the text is not a JSON list"); }
-    [[noreturn]] static void notAnObject()
-    {
-        throw JsonError("an element of the list is not a JSON object");
     }
 
     const std::function<void(const Json&)>& visit_;
@@ -115,6 +109,16 @@ private:
 };
 
 }  // namespace
+
+void notAList()
+{
+    throw JsonError("the text is not a JSON list");
+}
+
+void notAnObjectInList()
+{
+    throw JsonError("an element of the list is not a JSON object");
+}
 
 void forEachObjectInList(std::string_view text, const std::function<void(const Json&)>& visit)
 {

@@ -15,4 +15,8 @@ namespace vorn::json {
 // syntax error anywhere in the text (elements before it may have been visited).
 void forEachObjectInList(std::string_view text, const std::function<void(const Json&)>& visit);
 
+// The errors of a text that is not a list of objects.
+[[noreturn]] void notAList();
+[[noreturn]] void notAnObjectInList();
+
 }  // namespace vorn::json

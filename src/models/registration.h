@@ -106,6 +106,8 @@ struct Registration {
     // A JSON list of registration objects, as the queue and registrations answers
     // carry; anything else, or any unreadable element, makes the list unreadable.
     static QList<Registration> listFromJson(const Json& list);
+    // The same from the raw body, with the fast parser: what the backend calls
+    // for the big lists. Any thread may call it.
     static QList<Registration> listFromJson(const QByteArray& body);
 
     // The fixed display name of a status; an unknown status is shown as it is.

@@ -1,6 +1,15 @@
 #include "models/registration.h"
+#include "json/object_list_decoder.h"
+#include "models/registration_fields.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <thread>
+#include <vector>
 
 using namespace vorn;
 
@@ -11,17 +20,74 @@ Json obj(std::string_view text)
     return json::parse(text);
 }
 
-Registration reg(std::string_view text)
-{
-    return Registration::fromJson(obj(text));
-}
-
 QString q(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
-TEST(Registration, OnlyIdTakesEveryDefault)
+// The ways the app reads a registration: one object from an nlohmann document
+// (single answers, Local Mode), and an element of a big list read by the fast
+// parser or, for a text it refuses, by nlohmann element by element. Every decoding
+// case runs against each.
+struct Decoder {
+    const char* name;
+    Registration (*decode)(std::string_view object);
+};
+
+void PrintTo(const Decoder& decoder, std::ostream* out)
+{
+    *out << decoder.name;
+}
+
+QByteArray listOf(std::string_view object)
+{
+    return "[" + QByteArray(object.data(), static_cast<qsizetype>(object.size())) + "]";
+}
+
+const auto readInto = [](Registration& r, const auto& object) {
+    registration_fields::readRegistration(r, object);
+};
+
+Registration fromDocument(std::string_view object)
+{
+    return Registration::fromJson(obj(object));
+}
+
+Registration fromFastList(std::string_view object)
+{
+    const auto list = json::fastObjectList<Registration>(listOf(object), readInto);
+    if (!list) {
+        ADD_FAILURE() << "the fast parser refused " << object;
+        throw JsonError("refused");
+    }
+    return list->at(0);
+}
+
+Registration fromStreamedList(std::string_view object)
+{
+    return json::streamedObjectList<Registration>(listOf(object), readInto).at(0);
+}
+
+const Decoder decoders[] = {
+    {"Document", &fromDocument},
+    {"FastList", &fromFastList},
+    {"StreamedList", &fromStreamedList},
+};
+
+class RegistrationDecoding : public testing::TestWithParam<Decoder> {
+protected:
+    Registration reg(std::string_view text) const { return GetParam().decode(text); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Decoders, RegistrationDecoding, testing::ValuesIn(decoders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Registration reg(std::string_view text)
+{
+    return fromDocument(text);
+}
+
+TEST_P(RegistrationDecoding, OnlyIdTakesEveryDefault)
 {
     const Registration r = reg(R"({"id": 7})");
     EXPECT_EQ(r.id, 7);
@@ -43,7 +109,7 @@ TEST(Registration, OnlyIdTakesEveryDefault)
     EXPECT_FALSE(r.hasPromo());
 }
 
-TEST(Registration, NullMeansNotGivenForEveryKey)
+TEST_P(RegistrationDecoding, NullMeansNotGivenForEveryKey)
 {
     const Registration r = reg(R"({"id": 7, "sync_id": null, "code": null, "first_name": null,
         "group_size": null, "status": null, "is_late": null, "sort_order": null,
@@ -53,7 +119,7 @@ TEST(Registration, NullMeansNotGivenForEveryKey)
     EXPECT_EQ(r, reg(R"({"id": 7})"));
 }
 
-TEST(Registration, ReadsEveryField)
+TEST_P(RegistrationDecoding, ReadsEveryField)
 {
     const Registration r = reg(R"({
         "id": 42, "sync_id": "bk_981", "code": "A-1042", "first_name": "Élodie",
@@ -105,13 +171,18 @@ TEST(Registration, ReadsEveryField)
     EXPECT_EQ(r.amountPrepaid, 25.0);
 }
 
-TEST(Registration, WrongTypeMakesTheRecordUnreadable)
+TEST_P(RegistrationDecoding, WrongTypeMakesTheRecordUnreadable)
 {
     const std::vector<const char*> cases = {
         R"([])",
         R"({})",
         R"({"id": "7"})",
         R"({"id": 7.0})",
+        R"({"id": null})",
+        R"({"id": 9223372036854775808})",
+        R"({"id": 7, "id": null})",
+        R"({"id": 7, "first_name": "Ann", "first_name": 5})",
+        R"({"id": 7, "group_size": -0.0})",
         R"({"id": 7, "first_name": 5})",
         R"({"id": 7, "email": false})",
         R"({"id": 7, "status": ["registered"]})",
@@ -143,6 +214,50 @@ TEST(Registration, WrongTypeMakesTheRecordUnreadable)
     }
 }
 
+TEST_P(RegistrationDecoding, RepeatedKeysCountOnceWithTheLastValue)
+{
+    const Registration r = reg(R"({"id": 1, "first_name": "Bo", "first_name": "Ann",
+        "last_name": "Lee", "last_name": null, "id": 2,
+        "structured_notes": {"b": "x", "a": "x", "b": "y"},
+        "station_marker": {"fill": "#000", "fill": "#fff", "booking_type": "vip"},
+        "added_packages": [{"label": "", "label": "Gold", "name": 3}],
+        "savings": [{"code": "ELF", "code": "JOY"}]})");
+    EXPECT_EQ(r.id, 2);
+    EXPECT_EQ(r.firstName, "Ann");
+    EXPECT_EQ(r.lastName, "");
+    const StructuredNotes notes = {{"b", "y"}, {"a", "x"}};  // at the first place
+    EXPECT_EQ(r.structuredNotes, notes);
+    ASSERT_TRUE(r.stationMarker);
+    EXPECT_EQ(r.stationMarker->fill, "#fff");
+    ASSERT_EQ(r.addedPackages.size(), 1);
+    EXPECT_EQ(r.addedPackages[0].label, "Gold");  // the name is not read at all
+    EXPECT_EQ(r.promoCodes(), QStringList({"JOY"}));
+
+    // A value of the wrong type that a later one replaces is no error.
+    const Registration replaced = reg(R"({"id": 1, "first_name": 5, "first_name": "Ann",
+        "structured_notes": {"a": 1, "a": "x"}, "savings": [{"code": 1, "code": "JOY"}]})");
+    EXPECT_EQ(replaced.firstName, "Ann");
+    EXPECT_EQ(replaced.structuredNotes, StructuredNotes({{"a", "x"}}));
+    EXPECT_EQ(replaced.promoCodes(), QStringList({"JOY"}));
+}
+
+TEST_P(RegistrationDecoding, NumbersAtTheEdges)
+{
+    const Registration r = reg(R"({"id": -0, "group_size": 9223372036854775807,
+        "sort_order": -9223372036854775808, "amount_prepaid": 1e-400})");
+    EXPECT_EQ(r.id, 0);
+    EXPECT_EQ(r.groupSize, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(r.sortOrder, std::numeric_limits<qint64>::min());
+    EXPECT_EQ(r.amountPrepaid, 0.0);
+
+    EXPECT_EQ(reg(R"({"id": 1, "amount_prepaid": 18446744073709551615})").amountPrepaid,
+              18446744073709551615.0);
+    EXPECT_EQ(reg(R"({"id": 1, "amount_prepaid": 7})").amountPrepaid, 7.0);
+    const auto negativeZero = reg(R"({"id": 1, "amount_prepaid": -0.0})").amountPrepaid;
+    ASSERT_TRUE(negativeZero);
+    EXPECT_TRUE(std::signbit(*negativeZero));
+}
+
 TEST(Registration, StatusDisplayNames)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
@@ -159,7 +274,7 @@ TEST(Registration, StatusDisplayNames)
     EXPECT_EQ(reg(R"({"id": 1, "status": "paused"})").statusText(), "paused");
 }
 
-TEST(Registration, AddedPackagesKeepOnlyLabelledObjects)
+TEST_P(RegistrationDecoding, AddedPackagesKeepOnlyLabelledObjects)
 {
     const Registration r = reg(R"({"id": 1, "added_packages": [
         {"label": "   ", "name": "Frame"}, {"name": null}, 12, "Gold",
@@ -173,7 +288,7 @@ TEST(Registration, AddedPackagesKeepOnlyLabelledObjects)
     EXPECT_TRUE(reg(R"({"id": 1, "savings": "XMAS"})").savings.isEmpty());
 }
 
-TEST(Registration, PromoCodesAreTrimmedAndUniqueIgnoringCase)
+TEST_P(RegistrationDecoding, PromoCodesAreTrimmedAndUniqueIgnoringCase)
 {
     const Registration r = reg(R"({"id": 1, "promo_code": "  Joy25 ",
         "savings": [{"code": "JOY25"}, {"code": " joy25"}, {"code": "   "}, {"code": null},
@@ -231,7 +346,7 @@ TEST(Registration, TestCustomer)
     EXPECT_FALSE(reg(R"({"id": 1})").isTest());
 }
 
-TEST(StationMarker, TakenOnlyFromAnObject)
+TEST_P(RegistrationDecoding, StationMarkerTakenOnlyFromAnObject)
 {
     EXPECT_FALSE(reg(R"({"id": 1, "station_marker": "vip"})").stationMarker);
     EXPECT_FALSE(reg(R"({"id": 1, "station_marker": [{"booking_type": "vip"}]})").stationMarker);
@@ -247,7 +362,7 @@ TEST(StationMarker, TakenOnlyFromAnObject)
     EXPECT_FALSE(m.isVip());  // exact, case-sensitive
 }
 
-TEST(Registration, UnicodeSurvivesDecodingAndReencoding)
+TEST_P(RegistrationDecoding, UnicodeSurvivesDecodingAndReencoding)
 {
     // The same names written raw and as escapes, including a surrogate pair.
     const Registration raw = reg(R"({"id": 1, "first_name": "Zoë 🎅", "last_name": "圣诞"})");
@@ -256,6 +371,8 @@ TEST(Registration, UnicodeSurvivesDecodingAndReencoding)
     EXPECT_EQ(raw, escaped);
     EXPECT_EQ(raw.fullName(), q("Zoë 🎅 圣诞"));
     EXPECT_EQ(raw.fullName().size(), 9);  // the emoji is one surrogate pair
+    EXPECT_EQ(reg(R"({"id": 1, "notes": "a\u0000b\"\\\/\b\f\n\r\t"})").notes,
+              QString::fromUtf16(u"a\0b\"\\/\b\f\n\r\t", 11));
 
     Json out = Json::object();
     out["id"] = 1;
@@ -286,6 +403,64 @@ TEST(RegistrationList, DecodesEveryElementOrNone)
     for (const char* text : unreadable) {
         EXPECT_THROW(Registration::listFromJson(QByteArray(text)), JsonError) << text;
     }
+}
+
+TEST(RegistrationList, TextsTheFastParserRefusesReadAsNlohmannReadsThem)
+{
+    std::string deep(1100, '[');
+    deep.append(1100, ']');
+    const std::vector<std::string> refused = {
+        "\xEF\xBB\xBF[{\"id\": 1}]",
+        R"([{"id": 1, "amount_prepaid": 123456789012345678901234567890}])",
+        R"([{"id": 1, "unknown": )" + deep + "}]",
+        R"([{"id": 1, "id": 18446744073709551616}])",
+    };
+    for (const std::string& text : refused) {
+        const QByteArray body = QByteArray::fromStdString(text);
+        EXPECT_FALSE(json::fastObjectList<Registration>(body, readInto)) << text;
+        std::optional<QList<Registration>> expected;
+        try {
+            expected = Registration::listFromJson(json::parse(body));
+        } catch (const JsonError&) {
+        }
+        std::optional<QList<Registration>> decoded;
+        try {
+            decoded = Registration::listFromJson(body);
+        } catch (const JsonError&) {
+        }
+        EXPECT_EQ(decoded, expected) << text;
+    }
+    EXPECT_EQ(Registration::listFromJson(QByteArray::fromStdString(refused[1]))[0].amountPrepaid,
+              1.2345678901234568e29);
+}
+
+TEST(RegistrationList, DecodesOnSeveralThreadsAtOnce)
+{
+    // The backend decodes on worker threads: each has its own parser, and the
+    // shared field tables are only read.
+    QByteArray body = "[";
+    for (int i = 1; i <= 200; ++i) {
+        body += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) +
+                R"(, "first_name": "Zoë", "status": "checked_in", "station_marker": {"fill": "#fff"},
+                    "structured_notes": {"Wish": "bike"}, "added_packages": [{"label": "Gold"}]})";
+    }
+    body += "]";
+    const QList<Registration> expected = Registration::listFromJson(json::parse(body));
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 25; ++round) {
+                if (Registration::listFromJson(body) != expected) {
+                    ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
