@@ -226,7 +226,8 @@ QCoro::Task<> StationSearch::lookUp()
     QList<BookingMatch> matches;
     std::optional<QString> refusal;
     try {
-        matches = co_await state_.lookupBookings(query, byName);
+        QCoro::Task<QList<BookingMatch>> asked = state_.lookupBookings(query, byName);
+        matches = co_await std::move(asked);
     } catch (const CloudUnavailableException& unavailable) {
         refusal = unavailable.message();
     }
@@ -261,7 +262,8 @@ QCoro::Task<> StationSearch::startHere(Registration registration)
     if (const std::shared_ptr<Backend> api = state_.api()) {
         bool failed = false;
         try {
-            co_await api->reassign(registration.id, station_);
+            QCoro::Task<bool> reassigned = api->reassign(registration.id, station_);
+            co_await std::move(reassigned);
         } catch (...) {
             // Not shown: the next poll brings the true state and its warnings.
             failed = true;
@@ -287,7 +289,8 @@ QCoro::Task<> StationSearch::checkIn(BookingMatch match)
     if (const std::shared_ptr<Backend> api = state_.api()) {
         bool failed = false;
         try {
-            co_await api->scheduleCheckin(match.confirmationCode);
+            QCoro::Task<bool> checkedIn = api->scheduleCheckin(match.confirmationCode);
+            co_await std::move(checkedIn);
         } catch (const CloudUnavailableException& unavailable) {
             refusal = unavailable.message();
         } catch (...) {
