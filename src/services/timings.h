@@ -23,6 +23,10 @@ struct Timings {
     Millis themeImageRetry = 5s;    // after a theme picture could not be fetched
     Millis moveFailureShown = 8s;   // how long a station says a move did not go through
 
+    // Station search: the pause in typing before the cloud is asked
+    Millis lookupPauseIdentifier = 400ms;  // an e-mail, phone number or code
+    Millis lookupPauseName = 2s;
+
     // Start screen
     Millis notFoundAfter = 8s;
     Millis startRetry = 5s;

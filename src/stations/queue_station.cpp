@@ -10,6 +10,7 @@
 #include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "services/detached.h"
+#include "stations/station_search.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/system_colors.h"
@@ -106,9 +107,10 @@ QueueStation::QueueStation(QueueStationKind kind, AppState& state, QWidget* pare
     column_->addWidget(header_);
     column_->addWidget(notice_);
 
-    // The station search of the stations whose look has one (look_.hasSearch)
-    // goes here, between the title and the cards, once it is built; until then
-    // search_ stays null and nothing stands here.
+    if (look_.hasSearch) {
+        search_ = new StationSearch(look_.stationId, state_);
+        column_->addWidget(search_);
+    }
 
     list_->setSpacing(QueueCard::spacing);
     list_->setMargins(QMargins(kSide, 8, kSide, kSide));

@@ -19,6 +19,7 @@ class Pill;
 class QueueCard;
 class RenderScheduler;
 class ScrollView;
+class StationSearch;
 class ThemedLabel;
 
 // The station's word that a move did not go through: nothing was changed, and why.
@@ -57,6 +58,8 @@ public:
     int cardCount() const { return list_->count(); }
     const KeyedList<qint64>* cardList() const { return list_; }
     MoveNotice* moveNotice() const { return notice_; }
+    // The camera's, preview's and checkout's; null for the elf.
+    StationSearch* search() const { return search_; }
 
 protected:
     AppState& state() const { return state_; }
@@ -91,7 +94,7 @@ private:
     QHBoxLayout* titleRow_;
     ThemedLabel* title_;
     Pill* countPill_;
-    QWidget* search_ = nullptr;
+    StationSearch* search_ = nullptr;
     ScrollView* scroll_;
     KeyedList<qint64>* list_;
     EmptyState* empty_;

@@ -9,29 +9,42 @@
 #include "kit/scroll_view.h"
 #include "kit/themed_label.h"
 #include "kit/themed_list_section.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "widgets/customer_detail_model.h"
 #include "widgets/queue_card.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vorn {
 
 CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
                                          QList<DetailAction> actions,
-                                         QList<QWidget*> sections, QWidget* parent)
+                                         QList<QWidget*> sections, RegistrationEditor editor,
+                                         QWidget* parent)
     : QWidget(parent),
-      registration_(registration),
       actions_(std::move(actions)),
-      bar_(new NavigationBar(registration.fullName()))
+      editor_(std::move(editor)),
+      bar_(new NavigationBar),
+      initials_(new InitialsTile(80, 20, 30)),
+      name_(new ThemedLabel({}, TextRole::heading, fonts::sized(26, QFont::Bold))),
+      code_(new ThemedLabel({}, TextRole::accent, fonts::sized(17, QFont::DemiBold))),
+      statusPill_(new Pill({})),
+      details_(new ThemedListSection(tr("Details")))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     Button* done = bar_->addTrailingText(tr("Done"));
     connect(done, &QAbstractButton::clicked, this, &CustomerDetailSheet::close);
+    if (editor_) {
+        edit_ = bar_->addLeadingText(tr("Edit"));
+        connect(edit_, &QAbstractButton::clicked, this,
+                [this] { detach(edit(), "editing a registration"); });
+    }
     layout->addWidget(bar_);
 
     auto* content = new QWidget;
@@ -40,25 +53,16 @@ CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
     column->setSpacing(0);
 
     // Header: initials, name, code and stage, centred.
-    auto* tile = new InitialsTile(80, 20, 30);
-    tile->setInitials(initialsOf(registration_.firstName, registration_.lastName));
-    column->addWidget(tile, 0, Qt::AlignHCenter);
+    column->addWidget(initials_, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    auto* name = new ThemedLabel(registration_.fullName(), TextRole::heading,
-                                 fonts::sized(26, QFont::Bold));
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
-    column->addWidget(name);
-    if (const QString code = shownCode(registration_); !code.isEmpty()) {
-        column->addSpacing(4);
-        auto* codeLabel = new ThemedLabel(code, TextRole::accent,
-                                     fonts::sized(17, QFont::DemiBold));
-        codeLabel->setAlignment(Qt::AlignCenter);
-        codeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(codeLabel);
-    }
+    name_->setAlignment(Qt::AlignCenter);
+    name_->setWordWrap(true);
+    column->addWidget(name_);
+    code_->setAlignment(Qt::AlignCenter);
+    code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    code_->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(code_);
     column->addSpacing(10);
-    statusPill_ = new Pill(registration_.statusText(), tintColor(statusTint(registration_.status)));
     statusPill_->setFontSize(13);
     column->addWidget(statusPill_, 0, Qt::AlignHCenter);
 
@@ -86,16 +90,7 @@ CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
     }
 
     column->addSpacing(8);
-    if (const QList<DetailRow> rows = detailRows(registration_); !rows.isEmpty()) {
-        details_ = new ThemedListSection(tr("Details"));
-        for (const DetailRow& detail : rows) {
-            auto* row = new ListRow(detail.title);
-            row->setValue(detail.value);
-            row->setInteractive(false);
-            details_->addRow(row);
-        }
-        column->addWidget(details_);
-    }
+    column->addWidget(details_);
     for (QWidget* section : sections) {
         if (section) {
             column->addWidget(section);
@@ -106,6 +101,52 @@ CustomerDetailSheet::CustomerDetailSheet(const Registration& registration,
     auto* scroll = new ScrollView(content);
     layout->addWidget(scroll, 1);
     setFocusProxy(scroll);
+    display(registration);
+    // Stage colours differ between light and dark.
+    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] {
+        statusPill_->setColor(tintColor(statusTint(registration_.status)));
+    });
+}
+
+ThemedListSection* CustomerDetailSheet::detailsSection() const
+{
+    return details_->rowCount() > 0 ? details_ : nullptr;
+}
+
+void CustomerDetailSheet::display(const Registration& registration)
+{
+    registration_ = registration;
+    bar_->setTitle(registration_.fullName());
+    initials_->setInitials(initialsOf(registration_.firstName, registration_.lastName));
+    name_->setText(registration_.fullName());
+    const QString code = shownCode(registration_);
+    code_->setText(code);
+    code_->setVisible(!code.isEmpty());
+    statusPill_->setText(registration_.statusText());
+    statusPill_->setColor(tintColor(statusTint(registration_.status)));
+
+    details_->clear();
+    const QList<DetailRow> rows = detailRows(registration_);
+    for (const DetailRow& detail : rows) {
+        auto* row = new ListRow(detail.title);
+        row->setValue(detail.value);
+        row->setInteractive(false);
+        details_->addRow(row);
+    }
+    details_->setVisible(!rows.isEmpty());
+}
+
+QCoro::Task<> CustomerDetailSheet::edit()
+{
+    if (!editor_) {
+        co_return;
+    }
+    QPointer self(this);
+    QCoro::Task<std::optional<Registration>> editing = editor_(this, registration_);
+    const std::optional<Registration> saved = co_await std::move(editing);
+    if (self && saved) {
+        display(*saved);
+    }
 }
 
 void CustomerDetailSheet::close()

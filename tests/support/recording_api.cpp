@@ -1,5 +1,7 @@
 #include "recording_api.h"
 
+#include <QCoroSignal>
+
 namespace vorn::test {
 
 namespace {
@@ -22,7 +24,7 @@ void RecordingApi::failIfUnreachable() const
 
 QCoro::Task<CoreStatus> RecordingApi::getStatus()
 {
-    co_return CoreStatus{};
+    co_return CoreStatus(status);
 }
 
 QCoro::Task<QList<Registration>> RecordingApi::getQueue(QString)
@@ -32,9 +34,16 @@ QCoro::Task<QList<Registration>> RecordingApi::getQueue(QString)
     co_return QList<Registration>(queue);
 }
 
-QCoro::Task<QList<Registration>> RecordingApi::getRegistrations(std::optional<QString>)
+QCoro::Task<QList<Registration>> RecordingApi::getRegistrations(std::optional<QString> date)
 {
     failIfUnreachable();
+    if (!date) {
+        ++allTimeFetches;
+        if (holdAllTime) {
+            co_await qCoro(gate.get(), &AnswerGate::opened);
+        }
+        co_return QList<Registration>(allTime);
+    }
     co_return QList<Registration>(registrations);
 }
 
@@ -58,16 +67,12 @@ QCoro::Task<Registration> RecordingApi::getRegistration(qint64) { unscripted("ge
 QCoro::Task<std::optional<PreBookOrder>> RecordingApi::getOrder(qint64) { unscripted("getOrder"); co_return {}; }
 QCoro::Task<Handoff> RecordingApi::getLatestHandoff(QString) { unscripted("getLatestHandoff"); co_return {}; }
 QCoro::Task<std::optional<Registration>> RecordingApi::createRegistration(Json) { unscripted("createRegistration"); co_return {}; }
-QCoro::Task<std::optional<Registration>> RecordingApi::updateRegistration(qint64, Json) { unscripted("updateRegistration"); co_return {}; }
-QCoro::Task<bool> RecordingApi::reassign(qint64, QString) { unscripted("reassign"); co_return false; }
 QCoro::Task<bool> RecordingApi::reorder(QList<qint64>) { unscripted("reorder"); co_return false; }
 QCoro::Task<bool> RecordingApi::setCatalogSelection(qint64, std::optional<qint64>, AddonQuantities) { unscripted("setCatalogSelection"); co_return false; }
 QCoro::Task<std::optional<ScheduleData>> RecordingApi::getSchedule(std::optional<QString>) { unscripted("getSchedule"); co_return {}; }
 QCoro::Task<bool> RecordingApi::refreshSchedule() { unscripted("refreshSchedule"); co_return false; }
-QCoro::Task<bool> RecordingApi::scheduleCheckin(QString) { unscripted("scheduleCheckin"); co_return false; }
 QCoro::Task<bool> RecordingApi::scheduleArrive(QString) { unscripted("scheduleArrive"); co_return false; }
 QCoro::Task<bool> RecordingApi::scheduleCancel(QString) { unscripted("scheduleCancel"); co_return false; }
-QCoro::Task<QList<BookingMatch>> RecordingApi::lookupReservations(QString, bool) { unscripted("lookupReservations"); co_return {}; }
 QCoro::Task<std::optional<CatalogData>> RecordingApi::getCatalog() { unscripted("getCatalog"); co_return {}; }
 QCoro::Task<std::optional<QString>> RecordingApi::getNextCode() { unscripted("getNextCode"); co_return {}; }
 QCoro::Task<StationSettings> RecordingApi::getConfigStations() { unscripted("getConfigStations"); co_return {}; }
@@ -85,5 +90,44 @@ QCoro::Task<NotificationResult> RecordingApi::sendPersonNotification(QString, qi
 QCoro::Task<QString> RecordingApi::pair(QString, QString) { unscripted("pair"); co_return {}; }
 QCoro::Task<bool> RecordingApi::verifyStationPIN(QString) { co_return false; }
 // clang-format on
+
+QCoro::Task<bool> RecordingApi::reassign(qint64 id, QString station)
+{
+    reassigns.append({id, station});
+    co_return true;
+}
+
+QCoro::Task<bool> RecordingApi::scheduleCheckin(QString confirmationCode)
+{
+    checkins.append(confirmationCode);
+    if (checkinRefusal) {
+        throw *checkinRefusal;
+    }
+    co_return true;
+}
+
+QCoro::Task<QList<BookingMatch>> RecordingApi::lookupReservations(QString query, bool byName)
+{
+    const qsizetype index = lookups.size();
+    lookups.append({query, byName});
+    const LookupAnswer answer = lookupAnswers.value(index);
+    if (answer.held) {
+        co_await qCoro(gate.get(), &AnswerGate::opened);
+    }
+    ++lookupsAnswered;
+    if (answer.refusal) {
+        throw *answer.refusal;
+    }
+    co_return answer.matches;
+}
+
+QCoro::Task<std::optional<Registration>> RecordingApi::updateRegistration(qint64, Json fields)
+{
+    updates.append(fields);
+    if (holdUpdates) {
+        co_await qCoro(gate.get(), &AnswerGate::opened);
+    }
+    co_return updateAnswer;
+}
 
 }  // namespace vorn::test

@@ -7,9 +7,23 @@
 #include "services/backend.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 namespace vorn::test {
+
+// Holds back the answers given with `held` until the test opens it.
+class AnswerGate : public QObject {
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+
+Q_SIGNALS:
+    void opened();
+};
 
 class RecordingApi : public Backend {
 public:
@@ -27,9 +41,50 @@ public:
     // Moves are answered with this (none: they fail as at an unreachable Core).
     std::optional<bool> moveAnswer = true;
 
+    CoreStatus status;  // the answer of the status check
     QList<Registration> queue;
     QList<Registration> registrations;
     OverviewStats overview;
+    // Every day's registrations: the answer of a registrations read without a date.
+    QList<Registration> allTime;
+    int allTimeFetches = 0;
+    bool holdAllTime = false;  // the all-time read waits for the gate
+
+    // Customers sent to a station, in order.
+    struct Reassign {
+        qint64 id = 0;
+        QString station;
+        bool operator==(const Reassign&) const = default;
+    };
+    QList<Reassign> reassigns;
+
+    // The cloud lookup's answers, taken in the order of the lookups; a lookup
+    // beyond the scripted ones finds nothing.
+    struct LookupAnswer {
+        QList<BookingMatch> matches{};
+        std::optional<CloudUnavailableException> refusal{};
+        bool held = false;  // waits for the gate
+    };
+    struct Lookup {
+        QString query;
+        bool byName = false;
+        bool operator==(const Lookup&) const = default;
+    };
+    QList<LookupAnswer> lookupAnswers;
+    QList<Lookup> lookups;
+    int lookupsAnswered = 0;
+
+    // Bookings checked in by confirmation code, in order; the check-in fails like
+    // `checkinRefusal` when it is set.
+    QList<QString> checkins;
+    std::optional<CloudUnavailableException> checkinRefusal;
+
+    // Registration updates: the bodies sent, and what each answers (none: refused).
+    QList<Json> updates;
+    std::optional<Registration> updateAnswer;
+    bool holdUpdates = false;
+
+    std::unique_ptr<AnswerGate> gate = std::make_unique<AnswerGate>();
 
     QCoro::Task<CoreStatus> getStatus() override;
     QCoro::Task<QList<Registration>> getQueue(QString stationId) override;

@@ -16,6 +16,7 @@
 #include "run_task.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -190,6 +191,74 @@ TEST_F(SimServerTest, AFaultFailsTheChosenRequestsAndThenClears)
     EXPECT_EQ(cloud->state, CloudState::offline);
     EXPECT_EQ(cloud->bannerText(), "Sync paused");
     EXPECT_EQ(control("GET", "/sim/state")["cloud"], "offline");
+}
+
+TEST_F(SimServerTest, TheCloudLookupFindsByIdentifierOrNameAndCanBeHeldOrRefused)
+{
+    pair();
+    const Booking booking = server->withCore([](CoreApi& core) {
+        for (const Booking& b : core.event().bookings()) {
+            if (!b.registrationId && !b.cancelled && !b.email.isEmpty() && !b.phone.isEmpty()) {
+                return b;
+            }
+        }
+        return Booking{};
+    });
+    ASSERT_FALSE(booking.confirmationCode.isEmpty());
+    const auto finds = [&](const QString& query, bool byName) {
+        const QList<BookingMatch> found = runTask(client->lookupReservations(query, byName));
+        return std::any_of(found.begin(), found.end(), [&](const BookingMatch& m) {
+            return m.confirmationCode == booking.confirmationCode;
+        });
+    };
+    EXPECT_TRUE(finds(booking.email.toUpper(), false));
+    EXPECT_TRUE(finds(QStringLiteral("+1 ") + booking.phone, false));
+    EXPECT_TRUE(finds(booking.confirmationCode.toLower(), false));
+    EXPECT_TRUE(finds(booking.firstName.left(3) + u' ' + booking.lastName, true));
+    EXPECT_FALSE(finds(booking.email, true)) << "an e-mail is no name";
+
+    control("POST", "/sim/lookup", Json{{"refusal", "Bookings can't be checked right now."}});
+    try {
+        runTask(client->lookupReservations(booking.lastName, true));
+        ADD_FAILURE() << "the lookup was not refused";
+    } catch (const CloudUnavailableException& refused) {
+        EXPECT_EQ(refused.message(), QStringLiteral("Bookings can't be checked right now."));
+        ASSERT_TRUE(refused.cloud());
+        EXPECT_EQ(refused.cloud()->state, CloudState::connected) << "only the lookup refuses";
+    }
+    EXPECT_TRUE(runTask(client->scheduleCheckin(booking.confirmationCode)));
+
+    control("POST", "/sim/lookup", Json{{"delay_ms", 600}});
+    EXPECT_EQ(control("GET", "/sim/state")["lookup"]["delay_ms"], 600);
+    QElapsedTimer held;
+    held.start();
+    EXPECT_TRUE(finds(booking.email, false));
+    EXPECT_GE(held.elapsed(), 600);
+    control("POST", "/sim/lookup");
+    EXPECT_EQ(control("GET", "/sim/state")["lookup"], (Json{{"delay_ms", 0}, {"refusal", nullptr}}));
+}
+
+TEST_F(SimServerTest, AnEditIsAppliedAndEmptiedValuesAreCleared)
+{
+    pair();
+    const Registration before =
+        runTask(client->getRegistrations(client->todayDateString())).first();
+    Json body = Json::object();
+    body["first_name"] = "Edited";
+    body["phone"] = nullptr;
+    body["group_size"] = 5;
+    body["pet_type"] = "Dog";
+    const auto after = runTask(client->updateRegistration(before.id, body));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->firstName, QStringLiteral("Edited"));
+    EXPECT_FALSE(after->phone.has_value());
+    EXPECT_EQ(after->groupSize, 5);
+    EXPECT_EQ(after->petType, QStringLiteral("Dog"));
+    EXPECT_EQ(after->lastName, before.lastName) << "what was not sent stays";
+    EXPECT_EQ(runTask(client->getRegistration(before.id)).firstName, QStringLiteral("Edited"));
+
+    body["group_size"] = 0;
+    EXPECT_FALSE(runTask(client->updateRegistration(before.id, body))) << "refused";
 }
 
 // The watchdog on port 8586 of a loopback address of the test's own, as the app's

@@ -229,6 +229,19 @@ std::optional<Json> CoreApi::cloudBlock() const
     return cloud;
 }
 
+Json LookupBehaviour::toJson() const
+{
+    return Json{{"delay_ms", delayMs}, {"refusal", refusal ? Json(toStd(*refusal)) : Json()}};
+}
+
+std::chrono::milliseconds CoreApi::holdFor(const SimRequest& r) const
+{
+    const bool lookup = r.method == u"GET" && r.segments.size() == 3 &&
+                        r.segments[0] == u"api" && r.segments[1] == u"reservations" &&
+                        r.segments[2] == u"lookup";
+    return std::chrono::milliseconds(lookup ? lookup_.delayMs : 0);
+}
+
 void CoreApi::setOperations(std::optional<bool> manager, std::optional<bool> training)
 {
     manager_ = manager.value_or(manager_);
@@ -613,6 +626,16 @@ SimResponse CoreApi::lookup(const SimRequest& r) const
 {
     if (cloudUnreachable(cloud_.state)) {
         return cloudRefusal();
+    }
+    if (lookup_.refusal) {
+        Json answer = Json::object();
+        answer["error"] = "lookup_refused";
+        answer["message"] = toStd(*lookup_.refusal);
+        answer["reason"] = "simulated";
+        if (auto cloud = cloudBlock()) {
+            answer["cloud"] = *cloud;
+        }
+        return SimResponse::json(answer, 503);
     }
     const QString q = r.queryValue(QStringLiteral("q")).value_or(QString()).trimmed();
     const bool byName = r.queryValue(QStringLiteral("by")) == QStringLiteral("name");

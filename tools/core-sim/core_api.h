@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,15 @@ struct SimResponse {
     Json bodyJson() const;
 };
 
+// How the cloud lookup answers, set from the control paths: held this long, and
+// refused with this message instead of searching (the cloud itself stays as set).
+struct LookupBehaviour {
+    qint64 delayMs = 0;
+    std::optional<QString> refusal;
+
+    Json toJson() const;
+};
+
 class CoreApi {
 public:
     // Cloud states in which the Core cannot reach the booking service.
@@ -71,6 +81,11 @@ public:
     void setCloud(const QString& state, const QString& message);
     const QString& cloudState() const { return cloud_.state; }
     std::optional<Json> cloudBlock() const;
+
+    void setLookupBehaviour(LookupBehaviour behaviour) { lookup_ = std::move(behaviour); }
+    const LookupBehaviour& lookupBehaviour() const { return lookup_; }
+    // How long the server holds its answer to `request` before giving it.
+    std::chrono::milliseconds holdFor(const SimRequest& request) const;
 
     void setOperations(std::optional<bool> manager, std::optional<bool> training);
     bool manager() const { return manager_; }
@@ -107,6 +122,7 @@ private:
     std::unique_ptr<SimEvent> event_;
     SeedOptions seed_;
     Cloud cloud_;
+    LookupBehaviour lookup_;
     bool manager_ = true;
     bool training_ = false;
     Json outbox_ = Json::array();

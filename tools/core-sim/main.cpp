@@ -43,6 +43,8 @@ the Core listener is stopped):
   POST /sim/faults                {"delay_ms": 3000, "status": 500, "drop": false,
                                    "path_prefix": "/api/queue", "count": 2}
   POST /sim/faults/clear
+  POST /sim/lookup                {"delay_ms": 2500, "refusal": "..."}: the cloud lookup
+                                   answers late, or refuses with that message; {} resets
   GET  /sim/devices               paired devices (never their tokens)
   POST /sim/devices/revoke        {"id": 1} or {"name": "Camera"} or {} for all
   POST /sim/operations            {"manager": true, "training": false}

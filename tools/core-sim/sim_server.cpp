@@ -380,12 +380,13 @@ void SimServer::onCore(const httplib::Request& req, httplib::Response& res)
         return;
     }
     std::optional<Faults> fault;
+    std::chrono::milliseconds hold{0};
     {
         const std::lock_guard lock(stateMutex_);
         fault = takeFault(r.path);
+        hold = api_.holdFor(r) + std::chrono::milliseconds(fault ? fault->delayMs : 0);
     }
-    if (fault && fault->delayMs > 0 &&
-        !sleepUnlessCoreStops(std::chrono::milliseconds(fault->delayMs))) {
+    if (hold.count() > 0 && !sleepUnlessCoreStops(hold)) {
         // Stopped while holding the answer: the request dies with the Core.
         dropAfterHeaders(res);
         return;
@@ -520,6 +521,7 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
                 {"training", api_.training()},
                 {"theme", toStd(event.documents().currentThemeId)},
                 {"faults", faults_ ? faults_->toJson() : Json()},
+                {"lookup", api_.lookupBehaviour().toJson()},
                 {"pairing_required", api_.devices().pairingRequired()},
                 {"seed", api_.seedOptions().seed},
                 {"registrations_today", event.todaysRecords().size()},
@@ -547,6 +549,25 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
                 return SimResponse::error(400, "bad_request", why);
             }
             return SimResponse::json(Json{{"ok", true}, {"faults", faults_->toJson()}});
+        }
+        if (post && what == u"lookup") {
+            const Json* delay = json::given(body, "delay_ms");
+            const Json* refusal = json::given(body, "refusal");
+            if ((delay && (!delay->is_number_integer() || delay->get<qint64>() < 0 ||
+                           delay->get<qint64>() > 600000)) ||
+                (refusal && !refusal->is_string())) {
+                return SimResponse::error(
+                    400, "bad_request",
+                    QStringLiteral("Expected {\"delay_ms\": 0..600000, \"refusal\": \"...\"}; "
+                                   "{} answers at once again."));
+            }
+            LookupBehaviour behaviour;
+            behaviour.delayMs = delay ? delay->get<qint64>() : 0;
+            if (refusal) {
+                behaviour.refusal = toQString(refusal->get<std::string>());
+            }
+            api_.setLookupBehaviour(behaviour);
+            return SimResponse::json(Json{{"ok", true}, {"lookup", behaviour.toJson()}});
         }
         if (post && what == u"faults/clear") {
             faults_.reset();
