@@ -3,6 +3,7 @@
 #include "kit/button.h"
 #include "kit/dialog.h"
 #include "kit/themed_label.h"
+#include "screens/walkin/open_walk_in.h"
 #include "services/app_state.h"
 #include "stations/camera_side_panel.h"
 #include "services/detached.h"
@@ -58,8 +59,10 @@ CameraStation::CameraStation(AppState& state, QWidget* parent)
                                      }))
 {
     walkIn_->setSize(Button::Size::small);
-    // "+ Walk-In" opens the walk-in sheet in capture mode once the sheet is built.
     titleRow()->addWidget(walkIn_, 0, Qt::AlignVCenter);
+    connect(walkIn_, &QAbstractButton::clicked, this, [this] {
+        detach(openWalkInSheet(this->state(), this, WalkInMode::capture), "a walk-in at the camera");
+    });
     // The schedule strip goes at the top of the column (column()->insertWidget(0,
     // strip)) once it is built.
     row()->addWidget(sidePanel_);
