@@ -382,18 +382,20 @@ void WalkInSheet::setError(std::optional<QString> error)
     error_ = std::move(error);
 }
 
-void WalkInSheet::chainInputs()
+QList<QWidget*> WalkInSheet::focusOrder() const
 {
     QList<QWidget*> order;
     collectFocusable(column_, order);
     order.removeAll(cancel_);
     order.removeAll(submit_);
     order.append({cancel_, submit_});
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        setTabOrder(order.at(i - 1), order.at(i));
-    }
+    return order;
+}
+
+void WalkInSheet::chainInputs()
+{
     inputOrder_.clear();
-    for (QWidget* w : order) {
+    for (QWidget* w : focusOrder()) {
         if (auto* field = qobject_cast<TextField*>(w)) {
             inputOrder_.append(field);
             disconnect(field, &QLineEdit::returnPressed, this, nullptr);
@@ -409,10 +411,35 @@ void WalkInSheet::chainInputs()
     }
 }
 
+bool WalkInSheet::focusNextPrevChild(bool next)
+{
+    // Tab follows the form as laid out, children's cards added later included,
+    // round and round within the sheet.
+    QList<QWidget*> order;
+    for (QWidget* w : focusOrder()) {
+        if (w->isVisibleTo(this) && w->isEnabled()) {
+            order.append(w);
+        }
+    }
+    if (order.isEmpty()) {
+        return Sheet::focusNextPrevChild(next);
+    }
+    const qsizetype at = order.indexOf(focusWidget());
+    const qsizetype count = order.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void WalkInSheet::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        detach(submitPressed(), "a walk-in's submit");
+        // A one-line input has moved on or submitted already; the opt-in step's
+        // checkboxes leave Return to the sheet.
+        if (!qobject_cast<QLineEdit*>(focusWidget())) {
+            detach(submitPressed(), "a walk-in's submit");
+        }
+        event->accept();
         return;
     }
     Sheet::keyPressEvent(event);

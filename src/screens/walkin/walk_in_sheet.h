@@ -62,6 +62,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QCoro::Task<> load();
@@ -72,6 +73,7 @@ private:
     TextField* addText(const QString& key, TextField* input);
     void render();
     void chainInputs();
+    QList<QWidget*> focusOrder() const;
     void setError(std::optional<QString> error);
 
     QCoro::Task<> submit();
