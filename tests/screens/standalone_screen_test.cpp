@@ -179,6 +179,46 @@ TEST_F(StandaloneScreenTest, AddingWithABlankNameAsksForOneAndAddsNothing)
     EXPECT_EQ(topModal(), nullptr);
 }
 
+TEST_F(StandaloneScreenTest, FormInputsAreNamedByTheirLabelsAndFollowTheKeyboard)
+{
+    store.fields() = StandaloneFields{true, true, true, true};
+    openScreen();
+    click(screen->addButton());
+    auto* form = topSheet<WalkInFormSheet>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->nameInput()->accessibleName(), "Name *");
+    EXPECT_EQ(form->emailInput()->accessibleName(), "Email");
+    EXPECT_EQ(form->phoneInput()->accessibleName(), "Phone");
+    EXPECT_EQ(form->notesInput()->accessibleName(), "Notes");
+
+    QList<QWidget*> order{QApplication::focusWidget()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(order, (QList<QWidget*>{form->nameInput(), form->emailInput(), form->phoneInput(),
+                                      form->largerButton(), form->notesInput(),
+                                      form->cancelButton(), form->submitButton()}))
+        << "the smaller-group button is off at 1";
+
+    // Return moves on, a line break stays possible in the notes, and the last submits.
+    form->nameInput()->setFocus();
+    QTest::keyClicks(form->nameInput(), QStringLiteral("Ada"));
+    QTest::keyClick(form->nameInput(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->emailInput());
+    QTest::keyClick(form->emailInput(), Qt::Key_Return);
+    QTest::keyClick(form->phoneInput(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->notesInput());
+    EXPECT_TRUE(store.entries().isEmpty());
+    QTest::keyClicks(form->notesInput(), QStringLiteral("twins"));
+    QTest::keyClick(form->notesInput(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(form->notesInput(), QStringLiteral("late"));
+    QTest::keyClick(form->notesInput(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(store.entries().size(), 1);
+    EXPECT_EQ(store.entries()[0].notes, QStringLiteral("twins\nlate"));
+}
+
 TEST_F(StandaloneScreenTest, FormStepperNeverGoesBelowOne)
 {
     openScreen();

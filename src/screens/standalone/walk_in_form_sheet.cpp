@@ -2,6 +2,7 @@
 
 #include "kit/button.h"
 #include "kit/icon_button.h"
+#include "kit/return_chain.h"
 #include "kit/sheet_body.h"
 #include "kit/text_area.h"
 #include "kit/text_field.h"
@@ -103,8 +104,13 @@ WalkInFormSheet::WalkInFormSheet(StandaloneStore& store, std::optional<Standalon
     connect(larger_, &QAbstractButton::clicked, this, [this] { setGroupSize(groupSize_ + 1); });
     connect(cancel_, &QAbstractButton::clicked, this, &Sheet::dismiss);
     connect(submit_, &QAbstractButton::clicked, this, [this] { submit(); });
-    for (TextField* input : {name_, email_, phone_}) {
-        connect(input, &QLineEdit::returnPressed, this, [this] { submit(); });
+    // Return moves on to the next input shown and submits from the last one.
+    auto* chain = new ReturnChain([this] { submit(); }, this);
+    chain->setInputs({name_, email_, phone_, notes_});
+    // Tab follows the form from top to bottom, the buttons last.
+    QWidget* order[] = {name_, email_, phone_, smaller_, larger_, notes_, cancel_, submit_};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
     }
     connect(&store_, &StandaloneStore::changed, this, &WalkInFormSheet::applyVisibility);
     connect(&AppPalette::instance(), &AppPalette::changed, this,
@@ -120,6 +126,7 @@ QWidget* WalkInFormSheet::addField(const QString& label, QWidget* input)
     layout->setSpacing(6);
     layout->addWidget(fieldLabel(label));
     layout->addWidget(input);
+    input->setAccessibleName(label);
     return part;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/walkin/walk_in_sheet.h"
 
 #include "kit/button.h"
+#include "kit/return_chain.h"
 #include "kit/sheet_body.h"
 #include "kit/spinner.h"
 #include "kit/text_area.h"
@@ -110,7 +111,8 @@ WalkInSheet::WalkInSheet(AppState& state, WalkInMode mode, QWidget* parent)
       declined_(new Button(tr("Customer declined to provide"), Button::Kind::plain)),
       buttons_(new QWidget),
       cancel_(new Button(tr("Cancel"), Button::Kind::tinted)),
-      submit_(new Button(QString()))
+      submit_(new Button(QString())),
+      returnChain_(new ReturnChain([this] { detach(submitPressed(), "a walk-in's submit"); }, this))
 {
     auto* body = new SheetBody;
     column_ = body->column();
@@ -394,21 +396,13 @@ QList<QWidget*> WalkInSheet::focusOrder() const
 
 void WalkInSheet::chainInputs()
 {
-    inputOrder_.clear();
+    QList<QWidget*> inputs;
     for (QWidget* w : focusOrder()) {
-        if (auto* field = qobject_cast<TextField*>(w)) {
-            inputOrder_.append(field);
-            disconnect(field, &QLineEdit::returnPressed, this, nullptr);
-            connect(field, &QLineEdit::returnPressed, this, [this, field] {
-                const qsizetype at = inputOrder_.indexOf(field);
-                if (at >= 0 && at + 1 < inputOrder_.size()) {
-                    inputOrder_.at(at + 1)->setFocus(Qt::TabFocusReason);
-                } else {
-                    detach(submitPressed(), "a walk-in's submit");
-                }
-            });
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+            inputs.append(w);
         }
     }
+    returnChain_->setInputs(inputs);
 }
 
 bool WalkInSheet::focusNextPrevChild(bool next)
@@ -434,11 +428,9 @@ bool WalkInSheet::focusNextPrevChild(bool next)
 void WalkInSheet::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A one-line input has moved on or submitted already; the opt-in step's
-        // checkboxes leave Return to the sheet.
-        if (!qobject_cast<QLineEdit*>(focusWidget())) {
-            detach(submitPressed(), "a walk-in's submit");
-        }
+        // Text inputs move on by themselves; the opt-in step's checkboxes leave
+        // Return to the sheet.
+        detach(submitPressed(), "a walk-in's submit");
         event->accept();
         return;
     }

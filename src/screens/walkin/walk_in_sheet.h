@@ -21,6 +21,7 @@ class ChildrenBlock;
 class ChoiceField;
 class GroupSizeStepper;
 class OptInStep;
+class ReturnChain;
 class Spinner;
 class TextField;
 class ThemedLabel;
@@ -99,7 +100,6 @@ private:
     QWidget* formPart_ = nullptr;
     OptInStep* optInStep_ = nullptr;
     QHash<QString, QWidget*> inputs_;
-    QList<QWidget*> inputOrder_;  // the text inputs, top to bottom
     QHash<QString, ChoiceField*> choices_;
     ChildrenBlock* children_ = nullptr;
     GroupSizeStepper* groupSize_ = nullptr;
@@ -109,6 +109,7 @@ private:
     QWidget* buttons_;
     Button* cancel_;
     Button* submit_;
+    ReturnChain* returnChain_;
 };
 
 }  // namespace vorn
