@@ -25,6 +25,8 @@ ThemedLabel::ThemedLabel(const QString& text, TextRole role, QWidget* parent)
     : QLabel(parent), role_(role)
 {
     setTextFormat(Qt::PlainText);
+    // Its own colour even inside a button, whose text role children take otherwise.
+    setForegroundRole(QPalette::WindowText);
     setText(text);
     restyle();
     connect(&AppPalette::instance(), &AppPalette::changed, this, &ThemedLabel::restyle);

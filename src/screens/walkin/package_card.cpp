@@ -88,7 +88,7 @@ void CatalogThumb::paintEvent(QPaintEvent*)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 10, 10);
     p.setClipPath(clip);
-    p.fillRect(rect(), AppPalette::current().bgSecondary);
+    p.fillRect(rect(), AppPalette::current().bg);
     if (image_.isNull()) {
         return;
     }

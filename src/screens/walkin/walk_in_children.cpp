@@ -21,6 +21,8 @@ ChildCard::ChildCard(bool withAge, bool withWishlist, QWidget* parent)
       remove_(new IconButton(icons::close, tr("Remove child"))),
       name_(new TextField(tr("Name")))
 {
+    // A card keeps its height: a short window scrolls the sheet instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 8, 12);
     column->setSpacing(8);
@@ -75,8 +77,9 @@ void ChildCard::paintEvent(QPaintEvent*)
     const Palette& palette = AppPalette::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Only an outline: the inputs keep the contrast they have on the sheet.
     p.setPen(QPen(palette.separator, 1));
-    p.setBrush(palette.panel);
+    p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 

@@ -20,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -382,6 +385,30 @@ void WalkInSheet::render()
 void WalkInSheet::setError(std::optional<QString> error)
 {
     error_ = std::move(error);
+    if (!error_) {
+        return;
+    }
+    // A long form scrolls: bring the message and the buttons under it into view,
+    // now and once more when the line has made the form taller.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            const QPointer<QScrollArea> area(scroll);
+            const auto reveal = [this, area] {
+                if (area && error_) {
+                    area->ensureWidgetVisible(buttons_, 0, 0);
+                    area->ensureWidgetVisible(errorLabel_, 0, 8);
+                }
+            };
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                            [reveal, once] {
+                                QObject::disconnect(*once);
+                                reveal();
+                            });
+            QTimer::singleShot(0, this, reveal);
+            return;
+        }
+    }
 }
 
 QList<QWidget*> WalkInSheet::focusOrder() const
