@@ -184,6 +184,10 @@ QCoro::Task<> WalkInSheet::load()
     loading_ = false;
     build();
     render();
+    // The sheet opened before its inputs existed: the name takes the focus now.
+    if (QWidget* first = initialFocus()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 TextField* WalkInSheet::addText(const QString& key, TextField* input)
