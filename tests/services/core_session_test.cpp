@@ -5,6 +5,7 @@
 #include "services/core_session.h"
 
 #include "fake_core.h"
+#include "services/catalog_images.h"
 #include "fake_platform.h"
 #include "run_task.h"
 #include "services/api_service.h"
@@ -95,6 +96,12 @@ std::vector<Client> clients()
              runTask(IdleImageService::sync(p.platform.system, p.timings,
                                             CoreSession(p.core.baseUrl(), QStringLiteral("tok"))));
          }},
+        {"CatalogPicture", true, false, "GET", "/api/catalog/images/p.png", picture,
+         [](Peers& p) {
+             runTask(fetchCatalogImage(CoreSession(p.core.baseUrl(), QStringLiteral("tok")),
+                                       QStringLiteral("/api/catalog/images/p.png"),
+                                       p.timings.requestLimit));
+         }},
         {"ThemeLogo", false, false, "GET", "/api/theme/logo", picture,
          [](Peers& p) {
              ThemeImages images(p.timings);
@@ -175,6 +182,23 @@ std::vector<SessionCase> sessionCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, CoreSessionTest, ::testing::ValuesIn(sessionCases()), caseName);
+
+TEST(CatalogPicture, IsReadFromTheCoreAndNeverAskedOfAnotherOrigin)
+{
+    Peers peers;
+    peers.core.answer("GET", "/api/catalog/images/p.png", FakeAnswer::text(png(), 200, "image/png"));
+    const CoreSession session(peers.core.baseUrl(), QStringLiteral("tok"));
+    const QImage shown = runTask(fetchCatalogImage(
+        session, peers.core.baseUrl() + QStringLiteral("/api/catalog/images/p.png"), 5s));
+    EXPECT_EQ(shown.size(), QSize(8, 8)) << "a full address on the Core's origin";
+
+    const QImage elsewhere = runTask(fetchCatalogImage(
+        session, peers.stranger.baseUrl() + QStringLiteral("/p.png"), 5s));
+    EXPECT_TRUE(elsewhere.isNull());
+    EXPECT_TRUE(peers.stranger.requests().isEmpty());
+    EXPECT_TRUE(runTask(fetchCatalogImage(session, QStringLiteral("/api/none.png"), 5s)).isNull())
+        << "a picture the Core does not have";
+}
 
 TEST(CoreSession, BuildsRequestsForTheCoresOriginAndRefusesAnyOther)
 {
