@@ -84,19 +84,26 @@ protected:
     }
 
     // Opens the sheet as a station would and waits for its configuration.
-    WalkInSheet* openSheet(WalkInMode mode, QByteArray fields)
+    WalkInSheet* openSheet(WalkInMode mode, QByteArray fields, bool withPackages = true)
     {
         walkIn->fields = fields.isEmpty() ? std::nullopt : std::optional(json::parse(fields));
         if (!navigator) {
             open(new QWidget);
         }
-        [](WalkInSheetTest* self, WalkInMode mode) -> QCoro::Task<> {
-            QCoro::Task<std::optional<Registration>> shown =
-                openWalkInSheet(*self->state, self->navigator->base(), mode);
-            const std::optional<Registration> result = co_await std::move(shown);
+        [](WalkInSheetTest* self, WalkInMode mode, bool withPackages) -> QCoro::Task<> {
+            std::optional<Registration> result;
+            if (withPackages) {
+                QCoro::Task<std::optional<Registration>> shown =
+                    openWalkInSheet(*self->state, self->navigator->base(), mode);
+                result = co_await std::move(shown);
+            } else {
+                QCoro::Task<std::optional<Registration>> shown =
+                    askWalkIn(*self->state, self->navigator->base(), mode);
+                result = co_await std::move(shown);
+            }
             self->result = result;
             self->finished = true;
-        }(this, mode);
+        }(this, mode, withPackages);
         WalkInSheet* sheet = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -322,6 +329,32 @@ TEST_F(WalkInSheetTest, ChildrenChoicesGroupSizeAndCustomFields)
     EXPECT_EQ(body["group_size"], 2);
     EXPECT_EQ(body["pet_type"], "Cat");
     EXPECT_EQ(body["custom_fields"], R"({"shirt":"M","color":"Red"})");
+}
+
+TEST_F(WalkInSheetTest, ThePackagePageFollowsOnlyWhenTheCatalogOffersPackages)
+{
+    CatalogData catalog;
+    catalog.enabled = true;
+    catalog.packages = {CatalogPackage{.id = 1, .name = QStringLiteral("Classic")}};
+    editData(*state, [&](StationData& d) { d.catalog = catalog; });
+    for (const bool kiosk : {true, false}) {
+        finished = false;
+        walkIn->createAnswers = {person(4, QStringLiteral("Al"), QStringLiteral("Bo"))};
+        WalkInSheet* sheet = openSheet(WalkInMode::host, R"({"firstAndLast": false})", !kiosk);
+        ASSERT_NE(sheet, nullptr);
+        QTest::keyClicks(field(sheet, "fullname"), QStringLiteral("Al Bo"));
+        press(sheet->submitButton());
+        if (kiosk) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000)) << "the sheet alone";
+            EXPECT_EQ(navigator->depth(), 0);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return topPage<PackageSelectSheet>(); }, 5000));
+            EXPECT_FALSE(finished);
+            topPage<PackageSelectSheet>()->dismiss();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+        }
+        EXPECT_EQ(result->id, 4);
+    }
 }
 
 TEST_F(WalkInSheetTest, GenerateFillsTheCodeOnlyWhenOneComesBack)

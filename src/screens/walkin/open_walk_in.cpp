@@ -9,12 +9,20 @@
 
 namespace vorn {
 
+QCoro::Task<std::optional<Registration>> askWalkIn(AppState& state, QWidget* host,
+                                                   WalkInMode mode)
+{
+    QCoro::Task<std::optional<Registration>> shown =
+        BottomSheet::show<Registration>(host, new WalkInSheet(state, mode));
+    const std::optional<Registration> created = co_await std::move(shown);
+    co_return created;
+}
+
 QCoro::Task<std::optional<Registration>> openWalkInSheet(AppState& state, QWidget* host,
                                                          WalkInMode mode)
 {
     const QPointer<QWidget> guard(host);
-    QCoro::Task<std::optional<Registration>> shown =
-        BottomSheet::show<Registration>(host, new WalkInSheet(state, mode));
+    QCoro::Task<std::optional<Registration>> shown = askWalkIn(state, host, mode);
     const std::optional<Registration> created = co_await std::move(shown);
     if (!created || !guard || !guard->isVisible() || !state.catalogAvailable()) {
         co_return created;

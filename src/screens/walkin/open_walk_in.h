@@ -22,4 +22,9 @@ class AppState;
 QCoro::Task<std::optional<Registration>> openWalkInSheet(AppState& state, QWidget* host,
                                                          WalkInMode mode);
 
+// The sheet alone, without the package page (the kiosk's sign-up uses the
+// registration itself).
+QCoro::Task<std::optional<Registration>> askWalkIn(AppState& state, QWidget* host,
+                                                   WalkInMode mode);
+
 }  // namespace vorn
