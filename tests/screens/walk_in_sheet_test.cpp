@@ -376,6 +376,11 @@ struct FoundCase {
     bool closes;
 };
 
+void PrintTo(const FoundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BookingFoundTest : public WalkInSheetTest,
                          public ::testing::WithParamInterface<FoundCase> {};
 
