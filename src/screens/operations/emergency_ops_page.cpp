@@ -289,7 +289,9 @@ void EmergencyOpsPage::render()
             showSuccess(result_, *model_.resultText);
         }
     }
-    buttonsRow_->setVisible(list);
+    // A list that could not be loaded can be asked for again from here.
+    buttonsRow_->setVisible(list || content == BlocksContent::error);
+    close_->setVisible(list);
     const qsizetype ticked = model_.selectedBlockIds.size();
     close_->setText(closeButtonText(ticked));
     close_->setTint(systemColor(ticked > 0 ? SystemColor::red : SystemColor::gray));
