@@ -47,7 +47,8 @@ the Core listener is stopped):
                                    answers late, or refuses with that message; {} resets
   GET  /sim/devices               paired devices (never their tokens)
   POST /sim/devices/revoke        {"id": 1} or {"name": "Camera"} or {} for all
-  POST /sim/operations            {"manager": true, "training": false}
+  POST /sim/operations            {"manager": true, "training": false,
+                                   "minute_choices": [10, 20]} (null: left out)
   POST /sim/theme                 {"id": "candy-cane"}
   POST /sim/config/NAME           replace stations, sections, fields, entitlements or catalog
   POST /sim/reset                 {"seed": 7, "empty": false}: a new event
