@@ -1,6 +1,7 @@
 #include "host/native_host.h"
 
 #include "host/main_window.h"
+#include "host/startup_trace.h"
 #include "platform/adapters/real_platform.h"
 #include "theme/assets.h"
 
@@ -29,6 +30,7 @@ int runNativeHost(int argc, char** argv)
     // The services live as long as the window that uses them.
     RealPlatform platform(&window);
     window.install(platform.services());
+    traceFirstFrame(window);
     window.show();
     const int result = QApplication::exec();
     // The app goes before the services it holds on to.

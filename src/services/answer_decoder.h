@@ -33,8 +33,10 @@ public:
     AnswerDecoder(const AnswerDecoder&) = delete;
     AnswerDecoder& operator=(const AnswerDecoder&) = delete;
 
-    // Below this many bytes a body is read on the caller's thread when it can be.
-    static constexpr qsizetype inlineLimit = 16 * 1024;
+    // Below this many bytes a body is read on the caller's thread when it can be:
+    // the hand-over to the worker and back costs about what reading 3–4 KB does
+    // (bench_answer_decoding), so anything larger is cheaper off the UI thread.
+    static constexpr qsizetype inlineLimit = 4 * 1024;
 
     template <typename T>
     QCoro::Task<T> decode(QString key, QByteArray body, std::function<T(const QByteArray&)> read);

@@ -1,22 +1,24 @@
 #include "widgets/connection_pulse.h"
 
 #include "kit/edge_band.h"
+#include "kit/loop_clock.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace vorn {
 
 namespace {
 
-constexpr int kOneWayMs = 900;
+constexpr std::chrono::milliseconds kOneWay{900};
+constexpr int kFramesPerSecond = 20;
 // The inner glow: a blur of 24 (deviation 12) at half strength 6 points inside the border.
 constexpr double kGlowSigma = 12;
 constexpr double kGlowMiddle = ConnectionPulseBorder::borderWidth + 6;
 // How deep into the screen the frame and its glow can reach: repaints stay inside it.
-constexpr int kReach = 60;
+// Beyond 40 points the glow's alpha is below 1/255 even at the pulse's height.
+constexpr int kReach = 40;
 
 }  // namespace
 
@@ -68,21 +70,15 @@ private:
 };
 
 ConnectionPulseBorder::ConnectionPulseBorder(QWidget* child, QWidget* parent)
-    : QWidget(parent), child_(child), frame_(new Frame(this)), animation_(new QVariantAnimation(this))
+    : QWidget(parent), child_(child), frame_(new Frame(this)), clock_(new LoopClock(this, 2 * kOneWay, kFramesPerSecond))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child_);
     installEventFilter(this);
 
-    // One run is there and back; the value follows a triangle from 0 to 1 to 0.
-    animation_->setStartValue(0.0);
-    animation_->setKeyValueAt(0.5, 1.0);
-    animation_->setEndValue(0.0);
-    animation_->setDuration(2 * kOneWayMs);
-    animation_->setLoopCount(-1);
-    connect(animation_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { setPulse(v.toDouble()); });
+    // One loop is there and back.
+    connect(clock_, &LoopClock::ticked, this, [this](double phase) { setPulse(triangle(phase)); });
 
     frame_->hide();
     frame_->raise();
@@ -100,20 +96,23 @@ void ConnectionPulseBorder::setFacts(const ConnectionFacts& facts)
 
 bool ConnectionPulseBorder::isPulsing() const
 {
-    return animation_->state() == QAbstractAnimation::Running;
+    return clock_->isRunning();
+}
+
+bool ConnectionPulseBorder::isTicking() const
+{
+    return clock_->isTicking();
 }
 
 void ConnectionPulseBorder::render()
 {
     if (connectionPulseOn(facts_)) {
-        if (!isPulsing()) {
-            animation_->start();
-        }
         frame_->setGeometry(rect());
         frame_->show();
         frame_->raise();
+        clock_->start();
     } else {
-        animation_->stop();
+        clock_->stop();
         pulse_ = 0;
         frame_->hide();
     }

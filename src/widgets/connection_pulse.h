@@ -4,13 +4,17 @@
 
 #include <QWidget>
 
-class QVariantAnimation;
+namespace vorn {
+class LoopClock;
+}
 
 namespace vorn {
 
 // Wraps a whole station screen and, while the set-up station is not connected,
 // lays a pulsing red frame over it that takes no touches. The pulse runs 900 ms
-// each way and stops as soon as the connection is back.
+// each way and stops as soon as the connection is back. Every frame of the pulse
+// repaints the station under the band it covers, so it steps 20 times a second
+// (plenty for a slow fade) and pauses while the station cannot be seen.
 //
 //   auto* page = new ConnectionPulseBorder(stationPage);
 //   page->setFacts(facts);  // on every render of its owner
@@ -27,7 +31,9 @@ public:
     const ConnectionFacts& facts() const { return facts_; }
 
     QWidget* child() const { return child_; }
+    // The pulse is on (it ticks only while the station can be seen).
     bool isPulsing() const;
+    bool isTicking() const;
     // The pulse's value from 0 to 1 (0 while off).
     double pulse() const { return pulse_; }
     // The border's opacity at the current value: 0.25 + 0.6 × value.
@@ -46,7 +52,7 @@ private:
     ConnectionFacts facts_;
     QWidget* child_;
     Frame* frame_;
-    QVariantAnimation* animation_;
+    LoopClock* clock_;
     double pulse_ = 0;
 };
 

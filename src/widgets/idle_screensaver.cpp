@@ -152,6 +152,11 @@ void IdleScreensaver::dismiss()
 
 void IdleScreensaver::nextSlide()
 {
+    // Nobody sees a minimised or hidden station: keep the slide, decode and animate
+    // nothing, and go on from there when it shows again.
+    if (!isVisible() || window()->isMinimized()) {
+        return;
+    }
     const int next = nextSlideIndex(slideIndex_, facts_.pictures.size());
     if (next != slideIndex_) {
         slideIndex_ = next;

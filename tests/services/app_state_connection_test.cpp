@@ -88,8 +88,9 @@ TEST_F(ConnectionTest, StartUpWithCoreDownShowsTheCauseAndProbesTheWatchdog)
     EXPECT_EQ(platform.tcpProber.probes.first().second, venue.core.port());
     // The station screen is shown and polls, so that it notices the Core coming back.
     EXPECT_TRUE(s.isPolling());
-    ASSERT_TRUE(waitUntil([&] { return s.watchdogReachable(); }));
-    EXPECT_FALSE(s.watchdogProbeBusy());
+    // Polls keep failing meanwhile and each may start another probe, so the busy
+    // flag is only settled between probes.
+    ASSERT_TRUE(waitUntil([&] { return s.watchdogReachable() && !s.watchdogProbeBusy(); }));
     EXPECT_GE(venue.watchdog.requestCount("GET", "/status"), 1);
 }
 

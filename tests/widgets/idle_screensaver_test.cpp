@@ -315,6 +315,20 @@ TEST_F(IdleScreensaverTest, OnePictureNeverChanges)
     EXPECT_EQ(saver->slideIndex(), 0);
 }
 
+TEST_F(IdleScreensaverTest, AHiddenStationKeepsItsSlide)
+{
+    IdleFacts facts = enabled();
+    facts.pictures = {picture("1.png", Qt::red), picture("2.png", Qt::green)};
+    open(facts, 40ms, 50ms);
+    ASSERT_TRUE(waitUntilShown());
+    saver->hide();
+    const int held = saver->slideIndex();
+    QTest::qWait(300);
+    EXPECT_EQ(saver->slideIndex(), held);
+    saver->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver->slideIndex() != held; }, 5000));
+}
+
 TEST_F(IdleScreensaverTest, AnUnreadablePictureShowsTheCardForItsSlide)
 {
     QFile broken(pictures.filePath("broken.jpg"));

@@ -11,6 +11,7 @@
 #include "platform/system_info.h"
 #include "screens/shell/brand_backdrop.h"
 #include "screens/shell/mode_card.h"
+#include "kit/loop_clock.h"
 #include "screens/start/edge_glow_painter.h"
 #include "screens/start/frosted_card.h"
 #include "screens/start/start_look.h"
@@ -31,8 +32,12 @@ namespace vorn {
 
 namespace {
 
-constexpr int kRippleMs = 2400;
-constexpr int kGlowOneWayMs = 1600;
+// The rings move across the radar and need a smoother step than the glow, whose
+// slow swell repaints a band along every edge of the screen.
+constexpr std::chrono::milliseconds kRipple{2400};
+constexpr int kRippleFramesPerSecond = 30;
+constexpr std::chrono::milliseconds kGlowOneWay{1600};
+constexpr int kGlowFramesPerSecond = 20;
 constexpr int kGlowColorMs = 600;
 constexpr int kImageHeight = 96;
 constexpr int kCardPadding = 28;
@@ -49,8 +54,8 @@ StartScreen::StartScreen(AppState& state, QWidget* parent)
       renderer_(new RenderScheduler([this] { render(); }, this)),
       notFoundTimer_(new QTimer(this)),
       retryTimer_(new QTimer(this)),
-      ripple_(new QVariantAnimation(this)),
-      glow_(new QVariantAnimation(this))
+      ripple_(nullptr),
+      glow_(new LoopClock(this, 2 * kGlowOneWay, kGlowFramesPerSecond))
 {
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -89,21 +94,14 @@ StartScreen::StartScreen(AppState& state, QWidget* parent)
     outer->addWidget(scroll);
 
     // The rings spread once every 2.4 s; the edge glow swells and ebbs over 1.6 s each way.
-    ripple_->setStartValue(0.0);
-    ripple_->setEndValue(1.0);
-    ripple_->setDuration(kRippleMs);
-    ripple_->setLoopCount(-1);
-    connect(ripple_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { radar_->setPhase(v.toDouble()); });
-    glow_->setStartValue(0.0);
-    glow_->setKeyValueAt(0.5, 1.0);
-    glow_->setEndValue(0.0);
-    glow_->setDuration(2 * kGlowOneWayMs);
-    glow_->setLoopCount(-1);
-    connect(glow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        glowIntensity_ = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(v.toDouble());
+    ripple_ = new LoopClock(radar_, kRipple, kRippleFramesPerSecond);
+    connect(ripple_, &LoopClock::ticked, radar_, &StartRadar::setPhase);
+    connect(glow_, &LoopClock::ticked, this, [this](double phase) {
+        glowIntensity_ = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(triangle(phase));
         updateEdgeGlow();
     });
+    ripple_->start();
+    glow_->start();
 
     notFoundTimer_->setSingleShot(true);
     notFoundTimer_->setInterval(state_.timings().notFoundAfter);
@@ -382,17 +380,8 @@ void StartScreen::paintEvent(QPaintEvent*)
     EdgeGlowPainter(edgeColor_, glowIntensity_).paint(p, size());
 }
 
-void StartScreen::showEvent(QShowEvent* event)
-{
-    ripple_->start();
-    glow_->start();
-    QWidget::showEvent(event);
-}
-
 void StartScreen::hideEvent(QHideEvent* event)
 {
-    ripple_->stop();
-    glow_->stop();
     if (!event->spontaneous()) {
         leave();  // the shell hides a screen as it replaces it
     }

@@ -19,6 +19,7 @@ class AppState;
 class Button;
 class ConnectedLine;
 class FrostedCard;
+class LoopClock;
 class ModeCard;
 class RenderScheduler;
 class Spinner;
@@ -53,7 +54,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -83,8 +83,8 @@ private:
 
     QTimer* notFoundTimer_;
     QTimer* retryTimer_;
-    QVariantAnimation* ripple_;
-    QVariantAnimation* glow_;
+    LoopClock* ripple_;
+    LoopClock* glow_;
     QVariantAnimation* glowShift_ = nullptr;
     double glowIntensity_ = 0;
     QColor glowColor_;   // the radial glow, shifting to the phase colour
