@@ -84,7 +84,7 @@ EmergencyOpsPage::EmergencyOpsPage(AppState& state, QWidget* parent)
     buttons->setContentsMargins(16, 8, 16, 8);
     buttons->setSpacing(12);
     buttons->addWidget(close_, 1);
-    buttons->addWidget(refresh_);
+    buttons->addWidget(refresh_, 0, Qt::AlignRight);
     blocksSection_->addRow(buttonsRow_);
     addSection(blocksSection_);
 
