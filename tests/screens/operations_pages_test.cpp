@@ -286,6 +286,22 @@ TEST_F(MessagingPageTest, FindsOnlySyncedCustomersAndTogglesTheSelection)
               "the cloud to receive texts.");
 }
 
+TEST_F(MessagingPageTest, ASearchWaitsForTheListAnotherSearchIsLoading)
+{
+    ops->holdAllTime = true;
+    detach(state->ensureAllTimeRegistrationsLoaded(), "the station's own search");
+    auto* page = openPage<MessagingOpsPage>();
+    page->searchField()->setText(QStringLiteral("Holly"));
+    click(page->searchButton());
+    EXPECT_TRUE(page->model().searching);
+    EXPECT_FALSE(page->searchButton()->isEnabled());
+    ops->gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->model().searching; }, 10000));
+    EXPECT_EQ(page->model().results.size(), 1);
+    EXPECT_FALSE(page->model().searchNote);
+    EXPECT_EQ(ops->allTimeFetches, 1);
+}
+
 TEST_F(MessagingPageTest, SendsTheChosenMessageOnlyAfterConfirmation)
 {
     ops->capabilities->minuteChoices = {10, 20};

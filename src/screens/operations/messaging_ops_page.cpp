@@ -16,6 +16,8 @@
 #include "theme/icons.h"
 #include "theme/system_colors.h"
 
+#include <QCoroSignal>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 
 #include <memory>
@@ -162,6 +164,15 @@ QCoro::Task<> MessagingOpsPage::search()
     co_await state_.ensureAllTimeRegistrationsLoaded();
     if (!self) {
         co_return;
+    }
+    // A load started elsewhere (the station's search) answers this search too.
+    const QDeadlineTimer limit(state_.timings().requestLimit);
+    while (state_.allTimeLoading() && !limit.hasExpired()) {
+        auto changed = qCoro(&state_, &AppState::changed, std::chrono::milliseconds(200));
+        co_await std::move(changed);
+        if (!self) {
+            co_return;
+        }
     }
     // The list is absent only when it could never be read: that is no "no match".
     const std::optional<QList<Registration>> all = state_.feed().data().allTimeList;
