@@ -112,3 +112,36 @@ TEST(SimSeed, TheAfternoonScheduleHasLateGuestsAndArrivals)
 }
 
 }  // namespace
+
+namespace {
+
+// A load trial's crowd comes on top of the seed's own event, which stays as it was.
+TEST(SimSeed, ACrowdAndASeasonComeOnTopOfTheEvent)
+{
+    FixedClock clock(afternoon());
+    SimEvent plain(clock);
+    SimEvent crowded(clock);
+    seedEvent(plain, {.seed = 1});
+    seedEvent(crowded, {.seed = 1, .crowd = 400, .season = 900});
+    const auto count = [](const Json& list) { return static_cast<int>(list.size()); };
+    const QString today = plain.todayText();
+    EXPECT_EQ(count(crowded.registrations(today)), count(plain.registrations(today)) + 400);
+    EXPECT_EQ(count(crowded.registrations(std::nullopt)),
+              count(plain.registrations(std::nullopt)) + 1300);
+    EXPECT_EQ(crowded.bookings().size(), plain.bookings().size());
+
+    int waiting = 0;
+    std::set<std::string> earlierDays;
+    for (const Json& r : crowded.registrations(std::nullopt)) {
+        const std::string day = r["created_at"].get<std::string>().substr(0, 10);
+        if (day != today.toStdString()) {
+            earlierDays.insert(day);
+        } else if (r["status"] == "checked_in") {
+            ++waiting;
+        }
+    }
+    EXPECT_GT(waiting, 150) << "about half of the crowd waits for the camera";
+    EXPECT_GT(earlierDays.size(), 50u) << "the season spreads over the earlier days";
+}
+
+}  // namespace

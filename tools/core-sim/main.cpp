@@ -103,6 +103,15 @@ int main(int argc, char** argv)
     const QCommandLineOption emptyOption(
         QStringLiteral("empty"),
         QStringLiteral("Start with no registrations or bookings (configuration only)."));
+    const QCommandLineOption crowdOption(
+        QStringLiteral("registrations"),
+        QStringLiteral("For load trials: N more guests today, half of them waiting for the "
+                       "camera, the rest in the other stages (default 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption seasonOption(
+        QStringLiteral("season"),
+        QStringLiteral("For load trials: N registrations on the 60 earlier days (default 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption codeOption(
         QStringLiteral("pairing-code"),
         QStringLiteral("The 8-digit pairing code (default: a random one, printed)."),
@@ -131,7 +140,7 @@ int main(int argc, char** argv)
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print every request."));
     parser.addOptions({listenOption, portOption, watchdogOption, seedOption, emptyOption,
-                       codeOption, noPairingOption, pinOption, cloudOption, nameOption,
+                       crowdOption, seasonOption, codeOption, noPairingOption, pinOption, cloudOption, nameOption,
                        noAnnounceOption, relaunchOption, verboseOption});
     parser.process(app);
 
@@ -148,6 +157,14 @@ int main(int argc, char** argv)
     const uint seed = parser.value(seedOption).toUInt(&ok);
     if (!ok) {
         fail(QStringLiteral("--seed needs a whole number"));
+    }
+    const int crowd = parser.value(crowdOption).toInt(&ok);
+    if (!ok || crowd < 0) {
+        fail(QStringLiteral("--registrations needs a whole number"));
+    }
+    const int season = parser.value(seasonOption).toInt(&ok);
+    if (!ok || season < 0) {
+        fail(QStringLiteral("--season needs a whole number"));
     }
     const int delay = parser.value(relaunchOption).toInt(&ok);
     if (!ok || delay < 0) {
@@ -170,7 +187,7 @@ int main(int argc, char** argv)
 
     const Clock clock;
     DeviceRegistry devices(clock, code, pin, pairing);
-    CoreApi api(clock, devices, SeedOptions{seed, parser.isSet(emptyOption)});
+    CoreApi api(clock, devices, SeedOptions{.seed = seed, .empty = parser.isSet(emptyOption), .crowd = crowd, .season = season});
     api.setCloud(parser.value(cloudOption), QString());
     SimServer server(api, options);
     std::unique_ptr<DnsSdAnnouncer> announcer;

@@ -180,6 +180,28 @@ Json walkInRecord(const Person& p, const QString& code)
     return r;
 }
 
+// One guest of a load trial's crowd: names repeat (a season outgrows the name
+// tables), the e-mail is kept apart by its number.
+Json crowdRecord(Dice& dice, int n, const QString& code, const char* status, const QDateTime& at)
+{
+    Person p;
+    p.first = QString::fromUtf8(dice.pick(firstNames));
+    p.last = QString::fromUtf8(dice.pick(lastNames));
+    QString local = (p.first + u'.' + p.last).toLower();
+    local.remove(u'\'');
+    p.email = QStringLiteral("%1.%2@example.com").arg(local).arg(n);
+    p.phone = QStringLiteral("(%1) 555-01%2")
+                  .arg(QLatin1String(dice.pick(areaCodes)))
+                  .arg(n % 100, 2, 10, QLatin1Char('0'));
+    Json r = walkInRecord(p, code);
+    r["child_name"] = dice.pick(childNames);
+    r["group_size"] = 2 + dice.below(3);
+    r["status"] = status;
+    r["created_at"] = toStd(localStamp(at));
+    r["updated_at"] = toStd(at.toString(Qt::ISODateWithMs));
+    return r;
+}
+
 // Slots every 15 minutes for Santa photos and every 30 for pets, from the top of
 // the hour two hours ago through the next five hours, within today.
 void layoutSchedule(SimEvent& event, int nowMinute)
@@ -278,6 +300,17 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
         r["created_at"] = toStd(localStamp(created));
         r["updated_at"] = toStd(created.toString(Qt::ISODateWithMs));
         event.addRecord(std::move(r));
+    }
+
+    // --- A season of earlier days for load trials, spread over the last 60 days -------
+    // Drawn from dice of their own, so that the rest of the event stays the seed's.
+    Dice crowdDice(options.seed ^ 0x5eedu);
+    for (int i = 0; i < options.season; ++i) {
+        static const char* const ends[] = {"complete", "complete", "complete", "complete",
+                                           "complete", "complete", "no_show",  "cancelled"};
+        const int day = 60 - (i * 60 / std::max(options.season, 1));
+        const QDateTime at = midnight.addDays(-day).addSecs(60 * (540 + crowdDice.below(480)));
+        event.addRecord(crowdRecord(crowdDice, i, photoCodeText(), crowdDice.pick(ends), at));
     }
 
     // --- Today's online bookings ----------------------------------------------------------
@@ -425,6 +458,17 @@ void seedEvent(SimEvent& event, const SeedOptions& options)
                                   }
                               });
         ++index;
+    }
+
+    // --- Today's crowd for load trials: half waiting for the camera -------------------
+    for (int i = 0; i < options.crowd; ++i) {
+        static const char* const stages[] = {"checked_in",   "checked_in", "checked_in",
+                                             "checked_in",   "checked_in", "elf_processed",
+                                             "photographed", "previewing", "checkout",
+                                             "complete"};
+        const QDateTime at = clampToday(now.addSecs(-60 * (1 + crowdDice.below(240))));
+        Json r = crowdRecord(crowdDice, options.season + i, photoCodeText(), crowdDice.pick(stages), at);
+        arrivals.emplace_back(at, [&event, r = std::move(r)]() mutable { event.addRecord(std::move(r)); });
     }
 
     // --- A test customer, as the host's test button makes them --------------------------

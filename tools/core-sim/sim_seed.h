@@ -14,6 +14,10 @@ namespace vorn::sim {
 struct SeedOptions {
     quint32 seed = 1;
     bool empty = false;  // configuration and schedule only: no registrations or bookings
+    // For load trials: this many more guests today, spread over the stages (half of
+    // them waiting for the camera), and this many on the season's earlier days.
+    int crowd = 0;
+    int season = 0;
 };
 
 // The catalog, themes, station settings and the other documents.
