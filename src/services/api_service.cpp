@@ -12,6 +12,24 @@ using namespace wire;
 // g++ 12 rejects QStringLiteral inside braced lists in coroutines; u""_s works.
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The Core's own words for a refusal ("message", else a text "error"), or nothing.
+QString refusalMessage(const HttpResponse& r)
+{
+    try {
+        const Json body = objectBody(r);
+        if (auto message = textIfText(given(body, "message"))) {
+            return *message;
+        }
+        return textIfText(given(body, "error")).value_or(QString());
+    } catch (const JsonError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 ApiService::ApiService(QString baseUrl, std::optional<QString> token, const Clock& clock)
     : Backend(clock), session_(std::move(baseUrl), std::move(token))
 {
@@ -377,6 +395,10 @@ QCoro::Task<ClosureResult> ApiService::declareBlocksClosure(QList<qint64> blockI
     Json body = closureBody(blockIds, customerMessage, reasonCode);
     const HttpResponse r =
         co_await request("POST", QStringLiteral("/api/operations/closure"), {}, std::move(body));
+    // A refused closure closed nothing: it must not read as "Closed 0 blocks".
+    if (!isSuccess(r.status)) {
+        throw MessageError(refusalMessage(r));
+    }
     co_return ClosureResult::fromJson(objectBody(r));
 }
 
@@ -386,7 +408,10 @@ QCoro::Task<NotificationResult> ApiService::sendPersonNotification(QString kind,
     Json body = notifyBody(kind, minutes, syncId);
     const HttpResponse r = co_await request("POST", QStringLiteral("/api/operations/notify_person"),
                                             {}, std::move(body));
-    co_return NotificationResult::fromJson(objectBody(r));
+    NotificationResult result = NotificationResult::fromJson(objectBody(r));
+    // A refusal is one even when its answer forgets to say so.
+    result.error = result.error || !isSuccess(r.status);
+    co_return result;
 }
 
 // --- Pairing and the station PIN -----------------------------------------------

@@ -10,13 +10,13 @@
 #include "kit/text_field.h"
 #include "kit/themed_label.h"
 #include "qt_printers.h"
+#include "screens/operations/emergency_ops_page.h"
 #include "screens/settings/settings_nav_row.h"
 #include "screens/settings/settings_operations_section.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_workflow_section.h"
 #include "station_fixture.h"
 #include "widgets/pin_entry_sheet.h"
-#include "widgets/placeholder_page.h"
 
 #include <QAccessible>
 
@@ -114,9 +114,9 @@ TEST_F(SettingsSectionsTest, EmergencyOpsTurnOnOnlyWithTheStationPin)
 
     // The page's row leads somewhere with a way back.
     click(operations()->emergencyPageRow());
-    auto* page = qobject_cast<PlaceholderPage*>(navigator->current());
+    auto* page = qobject_cast<EmergencyOpsPage*>(navigator->current());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->navigationBar()->title(), "Emergency Operations");
+    EXPECT_EQ(page->bar()->title(), "Emergency Ops");
     navigator->pop();
     settle();
 

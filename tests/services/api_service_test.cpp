@@ -365,6 +365,22 @@ TEST_F(ApiServiceTest, ReadsAndJsonOperationsAskTheirPaths)
     EXPECT_EQ(run(api.getStatus()).eventName, "Santa");
 }
 
+TEST_F(ApiServiceTest, RefusedOperationsNeverReadAsDone)
+{
+    // A refused closure closed nothing; the Core's words come along when it gave any.
+    core.answer("POST", "/api/operations/closure",
+                FakeAnswer::json({{"error", true}, {"message", "Not a manager."}}, 403));
+    const auto refused = failureOf<MessageError>(api.declareBlocksClosure({1}, "Sorry", "other"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), "Not a manager.");
+    core.answer("POST", "/api/operations/closure", FakeAnswer::json(Json::object(), 500));
+    EXPECT_THROW(run(api.declareBlocksClosure({1}, "Sorry", "other")), MessageError);
+
+    // A refused text is an error even when the answer does not say so.
+    core.answer("POST", "/api/operations/notify_person", FakeAnswer::json(Json::object(), 500));
+    EXPECT_EQ(run(api.sendPersonNotification("ready", 0, "s-1")), (NotificationResult{true, {}}));
+}
+
 TEST_F(ApiServiceTest, LookupSkipsShortQueriesAndAsksByNameOnlyWhenTold)
 {
     EXPECT_TRUE(run(api.lookupReservations("  ab  ", true)).isEmpty());

@@ -401,10 +401,13 @@ SimResponse CoreApi::route(const SimRequest& r)
         return SimResponse::json(std::get<Json>(answer));
     }
     if (at.on("GET", {"api", "operations", "capabilities"})) {
-        return SimResponse::json(Json{{"manager", manager_},
-                                      {"training", training_},
-                                      {"cloud_ready", cloud_.state == u"connected"},
-                                      {"minute_choices", Json::array({5, 10, 15, 30, 45})}});
+        Json answer{{"manager", manager_},
+                    {"training", training_},
+                    {"cloud_ready", cloud_.state == u"connected"}};
+        if (minuteChoices_) {
+            answer["minute_choices"] = *minuteChoices_;
+        }
+        return SimResponse::json(answer);
     }
     if (at.on("GET", {"api", "operations", "blocks"})) {
         if (auto refusal = operationsRefusal(false)) {

@@ -90,6 +90,10 @@ public:
     void setOperations(std::optional<bool> manager, std::optional<bool> training);
     bool manager() const { return manager_; }
     bool training() const { return training_; }
+    // The "minute_choices" of the capabilities answer as given (any JSON, so a
+    // Core's odd answers can be rehearsed); none leaves the key out.
+    void setMinuteChoices(std::optional<Json> choices) { minuteChoices_ = std::move(choices); }
+    const std::optional<Json>& minuteChoices() const { return minuteChoices_; }
     // Texts to customers and block closures the Core sent, oldest first.
     const Json& outbox() const { return outbox_; }
 
@@ -125,6 +129,7 @@ private:
     LookupBehaviour lookup_;
     bool manager_ = true;
     bool training_ = false;
+    std::optional<Json> minuteChoices_ = Json::array({5, 10, 15, 30, 45});
     Json outbox_ = Json::array();
 };
 

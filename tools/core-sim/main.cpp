@@ -35,7 +35,8 @@ token that pairing with the printed 8-digit code hands out.
 Control paths (from this computer only; on both ports, use the watchdog port while
 the Core listener is stopped):
   GET  /sim/state                 what the simulator is doing
-  GET  /sim/log[?since=N]         request log: method, path, token absent/valid/invalid, status
+  GET  /sim/log[?since=N]         request log: method, path, token absent/valid/invalid, status,
+                                   and what an operations POST sent (closures, texts)
   POST /sim/log/clear
   POST /sim/core/stop             stop the Core listener (the watchdog keeps running)
   POST /sim/core/start            start it again (so does the watchdog's /relaunch)
@@ -47,7 +48,8 @@ the Core listener is stopped):
                                    answers late, or refuses with that message; {} resets
   GET  /sim/devices               paired devices (never their tokens)
   POST /sim/devices/revoke        {"id": 1} or {"name": "Camera"} or {} for all
-  POST /sim/operations            {"manager": true, "training": false}
+  POST /sim/operations            {"manager": true, "training": false,
+                                   "minute_choices": [10, 20]} (null: left out)
   POST /sim/theme                 {"id": "candy-cane"}
   POST /sim/config/NAME           replace stations, sections, fields, entitlements or catalog
   POST /sim/reset                 {"seed": 7, "empty": false}: a new event

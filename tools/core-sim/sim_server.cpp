@@ -337,6 +337,16 @@ void SimServer::note(const char* listener, const SimRequest& r, TokenState token
     entry["path"] = toStd(r.path);
     entry["token"] = tokenStateName(token);
     entry["status"] = status;
+    // What a manager page sent (a closure, a text to a customer) shows in the log,
+    // so a rehearsal can see it went out, and once.
+    if (r.method == u"POST" && r.segments.size() == 3 && r.segments[0] == u"api" &&
+        r.segments[1] == u"operations") {
+        try {
+            entry["body"] = json::parse(r.body);
+        } catch (const JsonError&) {
+            entry["body"] = toStd(QString::fromUtf8(r.body));
+        }
+    }
     if (options_.verbose) {
         std::printf("%-8s %-6s %-45s %3d  token %s\n", listener, r.method.toUtf8().constData(),
                     r.path.toUtf8().constData(), status, tokenStateName(token));
@@ -595,8 +605,15 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
                                                     : std::nullopt;
             };
             api_.setOperations(flag("manager"), flag("training"));
-            return SimResponse::json(
-                Json{{"ok", true}, {"manager", api_.manager()}, {"training", api_.training()}});
+            if (const Json* choices = json::given(body, "minute_choices")) {
+                api_.setMinuteChoices(*choices);
+            } else if (body.is_object() && body.contains("minute_choices")) {
+                api_.setMinuteChoices(std::nullopt);
+            }
+            return SimResponse::json(Json{{"ok", true},
+                                          {"manager", api_.manager()},
+                                          {"training", api_.training()},
+                                          {"minute_choices", api_.minuteChoices().value_or(Json())}});
         }
         if (post && what == u"theme") {
             const QString id = QString::fromStdString(body.value("id", std::string()));

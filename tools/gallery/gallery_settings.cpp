@@ -1,13 +1,12 @@
 // The settings of a coordinated station: the list on a Core and in Local Mode,
 // the connection, station, station options, appearance and idle screensaver
-// pages, the operations pages not built yet, and the station PIN sheet.
+// pages, and the station PIN sheet.
 
 #include "gallery.h"
 #include "kit/bottom_sheet.h"
 #include "kit/navigator.h"
 #include "kit/text_field.h"
 #include "run_task.h"
-#include "screens/operations/operations_pages.h"
 #include "screens/settings/pages/appearance_settings_page.h"
 #include "screens/settings/pages/connection_settings_page.h"
 #include "screens/settings/pages/screensaver_settings_page.h"
@@ -240,14 +239,6 @@ VORN_GALLERY({.screen = "settings",
                   Navigator* navigator = page(screensaver);
                   detach(screensaver->pickIdleTimeout(), "the idle timeout picker");
                   return navigator;
-              }});
-
-VORN_GALLERY({.screen = "settings",
-              .state = "emergency-operations",
-              .size = {820, 480},
-              .build = [](Fixture& f) {
-                  cameraOnCore(f);
-                  return page(emergencyOperationsPage(*f.state));
               }});
 
 VORN_GALLERY({.screen = "pin-sheet",

@@ -1,34 +1,18 @@
 #include "screens/operations/operations_pages.h"
 
-#include "widgets/placeholder_page.h"
-
-#include <QCoreApplication>
+#include "screens/operations/emergency_ops_page.h"
+#include "screens/operations/messaging_ops_page.h"
 
 namespace vorn {
 
-namespace {
-
-QString notYet()
+QWidget* emergencyOperationsPage(AppState& state)
 {
-    return QCoreApplication::translate("vorn::OperationsPages",
-                                       "This page is not available on this device yet.");
+    return new EmergencyOpsPage(state);
 }
 
-}  // namespace
-
-// Until the pages are built, each row leads to a page that says so and goes back.
-QWidget* emergencyOperationsPage(AppState&)
+QWidget* messagingOperationsPage(AppState& state)
 {
-    return new PlaceholderPage(
-        QCoreApplication::translate("vorn::OperationsPages", "Emergency Operations"), false,
-        notYet());
-}
-
-QWidget* messagingOperationsPage(AppState&)
-{
-    return new PlaceholderPage(
-        QCoreApplication::translate("vorn::OperationsPages", "Messaging Operations"), false,
-        notYet());
+    return new MessagingOpsPage(state);
 }
 
 }  // namespace vorn
