@@ -28,7 +28,7 @@ void BM_AllTimeListStall(benchmark::State& state)
     test::FakeCore core;
     core.start();
     core.answer(QStringLiteral("GET"), QStringLiteral("/api/registrations"),
-                test::FakeAnswer{.body = bench::registrations(count, 1)});
+                test::FakeAnswer::text(bench::registrations(count, 1), 200, "application/json"));
     const Clock clock;
     double worstGapMs = 0;
     double wallMs = 0;
