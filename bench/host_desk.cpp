@@ -1,0 +1,152 @@
+// The check-in desk on a busy day: a poll of 2,000 registrations that brings an
+// equal list (what every 3-second poll usually does; counter: widgets it changed),
+// and the search field filtering per keystroke with 50,000 registrations of all
+// days loaded, as the desk does it (sections, previous visits, render) and as the
+// rules alone.
+
+#include "fake_platform.h"
+#include "kit/text_field.h"
+#include "state_shapes.h"
+#include "stations/host_station.h"
+#include "stations/host_station_model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace vorn;
+
+const char* const kStages[] = {"registered", "checked_in", "elf_processed", "photographed",
+                               "previewing",  "checkout",   "complete",      "cancelled"};
+const char* const kFirst[] = {"Ada", "Bo", "Chen", "Dara", "Eli", "Femi", "Gus", "Hana"};
+const char* const kLast[] = {"Berg", "Okafor", "Raman", "Sato", "Moreau", "Nwosu", "Lind", "Ruiz"};
+
+// Built afresh each time, as a poll's parse does: equal values, separate texts.
+QList<Registration> registrations(int count, int dayOffset)
+{
+    QList<Registration> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Registration r;
+        r.id = 1 + i + dayOffset * 100000;
+        r.firstName = QString::fromLatin1(kFirst[i % 8]);
+        r.lastName = QStringLiteral("%1 %2").arg(QString::fromLatin1(kLast[(i / 8) % 8])).arg(i);
+        r.code = QStringLiteral("K%1").arg(i + dayOffset * 7, 5, 10, QLatin1Char('0'));
+        r.email = QStringLiteral("guest%1@example.org").arg(i);
+        r.phone = QStringLiteral("555%1").arg(i, 7, 10, QLatin1Char('0'));
+        r.status = QString::fromLatin1(kStages[i % 8]);
+        r.sortOrder = i;
+        r.createdAt = QStringLiteral("2026-12-%1T09:%2:00")
+                          .arg(16 - dayOffset % 15, 2, 10, QLatin1Char('0'))
+                          .arg(i % 60, 2, 10, QLatin1Char('0'));
+        if (i % 2 == 0) {
+            r.reservationTime = QStringLiteral("2026-12-16T%1:%2:00")
+                                    .arg(9 + i % 8, 2, 10, QLatin1Char('0'))
+                                    .arg(i % 4 * 15, 2, 10, QLatin1Char('0'));
+        }
+        list.append(r);
+    }
+    return list;
+}
+
+QList<Registration> allDays(int count)
+{
+    QList<Registration> all;
+    all.reserve(count);
+    for (int day = 1; all.size() < count; ++day) {
+        all.append(registrations(std::min(2000, count - static_cast<int>(all.size())), day));
+    }
+    return all;
+}
+
+struct Desk {
+    test::FakePlatform platform;
+    AppState state{platform.services()};
+    QWidget window;
+    HostStation* station = nullptr;
+
+    explicit Desk(int day, int all = 0)
+    {
+        test::setUpCoordinated(state, QStringLiteral("http://127.0.0.1:9"), StationType::host);
+        test::editStatus(state, [](ConnectionStatus& c) { c.connected = true; });
+        test::editData(state, [&](StationData& d) {
+            d.registrations = registrations(day, 0);
+            d.overview = OverviewStats{.totalRegistered = day};
+            if (all > 0) {
+                d.allTimeList = allDays(all);
+            }
+        });
+        new QVBoxLayout(&window);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        window.resize(1280, 800);
+        window.show();
+        station = new HostStation(state);
+        window.layout()->addWidget(station);
+        station->renderNow();
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+};
+
+void BM_UnchangedPoll2000(benchmark::State& state)
+{
+    Desk desk(2000);
+    int touched = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::editData(desk.state, [](StationData& d) { d.registrations = registrations(2000, 0); });
+        state.ResumeTiming();
+        desk.station->renderNow();
+        QCoreApplication::processEvents();
+        touched += desk.station->lastRenderChanges();
+    }
+    state.counters["widgets_touched"] = touched;
+}
+BENCHMARK(BM_UnchangedPoll2000)->Unit(benchmark::kMillisecond);
+
+// What one keystroke costs the desk: the term, the sections and previous visits
+// over 50,000 registrations of all days, and the render.
+void BM_KeystrokeWith50000(benchmark::State& state)
+{
+    Desk desk(2000, 50000);
+    const QStringList typed = {QStringLiteral("b"),     QStringLiteral("be"),
+                               QStringLiteral("ber"),   QStringLiteral("berg"),
+                               QStringLiteral("berg 1"), QStringLiteral("k00"),
+                               QStringLiteral("zzz")};
+    qsizetype n = 0;
+    for (auto _ : state) {
+        desk.station->searchField()->setText(typed[n++ % typed.size()]);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeWith50000)->Unit(benchmark::kMillisecond);
+
+// The rules alone: the day's sections and the previous visits of one term.
+void BM_FilterRulesWith50000(benchmark::State& state)
+{
+    const QList<Registration> day = registrations(2000, 0);
+    const QList<Registration> all = allDays(50000);
+    const QString terms[] = {QStringLiteral("berg"), QStringLiteral("zzz")};
+    qsizetype n = 0;
+    for (auto _ : state) {
+        const QString& term = terms[n++ % 2];
+        benchmark::DoNotOptimize(hostSections(day, term));
+        benchmark::DoNotOptimize(previousVisits(all, term, QStringLiteral("2026-12-16")));
+    }
+}
+BENCHMARK(BM_FilterRulesWith50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
