@@ -92,7 +92,7 @@ Button* outline(const QString& text, QColor color)
     return b;
 }
 
-ThemedLabel* stateLabel(const QFont& font)
+ThemedLabel* makeStateLabel(const QFont& font)
 {
     auto* label = new ThemedLabel({}, TextRole::accent, font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -406,7 +406,7 @@ void HostCard::buildSide()
     cancel_ = nullptr;
     const HostCardContent& c = content();
     const bool pending = c.action == HostCardAction::checkInOrCancel;
-    state_ = stateLabel(pending ? fonts::sized(9, QFont::Bold) : fonts::sized(10));
+    state_ = makeStateLabel(pending ? fonts::sized(9, QFont::Bold) : fonts::sized(10));
     side()->addWidget(state_, 0, Qt::AlignRight);
     switch (c.action) {
         case HostCardAction::checkInOrCancel:
@@ -532,7 +532,7 @@ void ScheduledRowCard::buildSide()
             }
             break;
         case ScheduledRight::hereCheckIn: {
-            status_ = stateLabel(fonts::sized(10, QFont::Bold));
+            status_ = makeStateLabel(fonts::sized(10, QFont::Bold));
             status_->setText(tr("Here"));
             status_->setColor(hostcolors::orange);
             side()->addWidget(status_, 0, Qt::AlignRight);
@@ -541,7 +541,7 @@ void ScheduledRowCard::buildSide()
             break;
         }
         case ScheduledRight::status:
-            status_ = stateLabel(fonts::sized(10));
+            status_ = makeStateLabel(fonts::sized(10));
             status_->setText(row_.statusText);
             side()->addWidget(status_, 0, Qt::AlignRight);
             break;

@@ -13,6 +13,7 @@
 #include "kit/themed_label.h"
 #include "models/scan_code.h"
 #include "platform/barcode_scanner.h"
+#include "platform/clock.h"
 #include "platform/platform_services.h"
 #include "screens/registration/edit_registration_sheet.h"
 #include "screens/walkin/open_walk_in.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/keyed_list.h"
+#include "models/stage_move.h"
 #include "stations/host_station_model.h"
 
 #include <QCoroTask>

@@ -370,7 +370,7 @@ TEST_F(HostStationTest, ReservationsAboutToStartCheckInAndArrive)
     ASSERT_NE(row->hereButton(), nullptr);
     QTest::mouseClick(row->hereButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(desk->arrivals, QList<QString>{QStringLiteral("CONF9")});
+    EXPECT_EQ(this->desk->arrivals, QList<QString>{QStringLiteral("CONF9")});
 
     api->checkinRefusal = CloudUnavailableException(QStringLiteral("cloud_unavailable"),
                                                    QStringLiteral("The booking service is away."));
