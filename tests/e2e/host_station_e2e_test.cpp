@@ -237,9 +237,11 @@ TEST_F(HostStationEndToEnd, FreshDeskChecksInReordersCancelsRestoresAndScans)
     desk->renderNow();
     const Registration found = desk->cardsOf(hostkeys::checkedIn).first()->registration();
     ASSERT_TRUE(found.code && !found.code->isEmpty());
-    desk->setFocus();
-    QTest::keyClicks(desk, QStringLiteral("https://tickets.example/r/") + *found.code);
-    QTest::keyClick(desk, Qt::Key_Return);
+    // The focus rests on a card, as after a click on one; the keys go there.
+    HostCard* resting = desk->cardsOf(hostkeys::checkedIn).last();
+    resting->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(resting, QStringLiteral("https://tickets.example/r/") + *found.code);
+    QTest::keyClick(resting, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return desk->searchField()->text() == *found.code; }, 10000));
     desk->renderNow();

@@ -39,6 +39,7 @@ public:
     // Each creation answers with the next of these (none left: created).
     QList<std::optional<BookingFoundException>> createRefusals;
     QList<QString> arrivals;
+    std::optional<ScheduleData> schedule;
 
     QCoro::Task<bool> reorder(QList<qint64> ids) override
     {
@@ -57,7 +58,7 @@ public:
     }
     QCoro::Task<std::optional<ScheduleData>> getSchedule(std::optional<QString>) override
     {
-        co_return std::nullopt;
+        co_return schedule;
     }
     QCoro::Task<bool> scheduleArrive(QString code) override
     {
@@ -89,11 +90,15 @@ protected:
         return station;
     }
 
+    // The day shown, and what the Core answers when the desk reloads after an action.
     void setDay(QList<Registration> day)
     {
+        const OverviewStats overview{.totalRegistered = 9, .totalCheckedIn = 3, .totalComplete = 2};
+        api->registrations = day;
+        api->overview = overview;
         editData(*state, [&](StationData& d) {
             d.registrations = std::move(day);
-            d.overview = OverviewStats{.totalRegistered = 9, .totalCheckedIn = 3, .totalComplete = 2};
+            d.overview = overview;
         });
     }
 
@@ -357,24 +362,27 @@ TEST_F(HostStationTest, ReservationsAboutToStartCheckInAndArrive)
     later.slotId = 2;
     later.startTime = QStringLiteral("13:00");
     later.reservations = {booked};
+    desk->schedule = ScheduleData{.hasSchedule = true, .timeSlots = {soon, later}};
     editData(*state, [&](StationData& d) {
-        d.schedule = ScheduleData{.hasSchedule = true, .timeSlots = {soon, later}};
+        d.schedule = desk->schedule;
         d.config.earlyArrivalEnabled = true;
     });
-    HostStation* desk = openDesk();
+    HostStation* station = openDesk();
 
-    ASSERT_TRUE(desk->section(hostkeys::scheduled)->isVisibleTo(desk));
-    EXPECT_EQ(desk->section(hostkeys::scheduled)->header()->count(), 1);
-    ScheduledRowCard* row = desk->scheduledRow(0);
+    ASSERT_TRUE(station->section(hostkeys::scheduled)->isVisibleTo(station));
+    EXPECT_EQ(station->section(hostkeys::scheduled)->header()->count(), 1);
+    ScheduledRowCard* row = station->scheduledRow(0);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->hereButton(), nullptr);
     QTest::mouseClick(row->hereButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(this->desk->arrivals, QList<QString>{QStringLiteral("CONF9")});
+    EXPECT_EQ(desk->arrivals, QList<QString>{QStringLiteral("CONF9")});
 
     api->checkinRefusal = CloudUnavailableException(QStringLiteral("cloud_unavailable"),
                                                    QStringLiteral("The booking service is away."));
-    QTest::mouseClick(desk->scheduledRow(0)->checkInButton(), Qt::LeftButton);
+    station->renderNow();
+    ASSERT_NE(station->scheduledRow(0), nullptr);
+    QTest::mouseClick(station->scheduledRow(0)->checkInButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(api->checkins, QList<QString>{QStringLiteral("CONF9")});
     ASSERT_NE(openDialog(), nullptr) << "the refusal is shown";
@@ -508,26 +516,31 @@ TEST_F(HostStationTest, ScannerBurstSearchesButTypingTheSameDoesNot)
     ASSERT_NE(burst, nullptr);
     qint64 now = 0;
     burst->setClock([&now] { return now; });
-    const auto type = [&](QWidget* target, const QString& text, qint64 gap) {
+    // Keys go where the focus is, as the keyboard (or scanner) sends them.
+    const auto type = [&](const QString& text, qint64 gap) {
+        const auto target = [this] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? focus : static_cast<QWidget*>(navigator);
+        };
         for (const QChar c : text) {
             now += gap;
-            QTest::keyClick(target, c.toLatin1());
+            QTest::keyClick(target(), c.toLatin1());
         }
         now += gap;
-        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target(), Qt::Key_Return);
         settle();
     };
 
     // A person types the code into the field: an ordinary search.
     desk->searchField()->setFocus();
-    type(desk->searchField(), QStringLiteral("ab12"), 180);
+    type(QStringLiteral("ab12"), 180);
     EXPECT_EQ(desk->searchField()->text(), QStringLiteral("ab12"));
     EXPECT_EQ(desk->searchTerm(), QStringLiteral("ab12"));
     desk->searchField()->clear();
 
     // The scanner reads a ticket's link: the code after the last slash.
-    desk->searchField()->clearFocus();
-    type(desk, QStringLiteral("https://t.example/r/AB12CD"), 5);
+    desk->cardFor(2)->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("https://t.example/r/AB12CD"), 5);
     EXPECT_EQ(desk->searchField()->text(), QStringLiteral("AB12CD"));
     EXPECT_EQ(desk->searchTerm(), QStringLiteral("ab12cd"));
     desk->renderNow();
