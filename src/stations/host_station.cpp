@@ -401,8 +401,12 @@ void HostStation::render()
         count(true);
     }
 
-    renderPreviousVisits(
-        previousVisits(state_.allTimeRegistrations(), searchTerm_, todayDateString(state_.clock())));
+    QList<Registration> visits;
+    if (searchesAllDays(searchTerm_)) {
+        allTime_.index(state_.allTimeRegistrations());
+        visits = previousVisits(allTime_, searchTerm_, todayDateString(state_.clock()));
+    }
+    renderPreviousVisits(visits);
     renderSections(searchTerm_.isEmpty() ? all : hostSections(state_.registrations(), searchTerm_));
     renderScheduled(scheduledRows(state_.schedule(), now, config));
 }

@@ -132,6 +132,7 @@ private:
     AppState& state_;
 
     QString searchTerm_;
+    HostSearchIndex allTime_;
     QSet<QString> collapsed_;
     bool twoColumns_ = false;
     int changes_ = 0;

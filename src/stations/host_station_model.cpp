@@ -172,6 +172,56 @@ QList<Registration> previousVisits(const QList<Registration>& allTime, const QSt
     return found;
 }
 
+void HostSearchIndex::index(const QList<Registration>& list)
+{
+    if (list.constData() == list_.constData() && list.size() == list_.size()) {
+        return;
+    }
+    list_ = list;
+    texts_.clear();
+    phones_.clear();
+    texts_.reserve(list.size());
+    phones_.reserve(list.size());
+    // A line break cannot be typed into the search field, so no term spans two
+    // fields of the joined text.
+    const QChar gap(u'\n');
+    for (const Registration& r : list) {
+        QString text = r.fullName();
+        text += gap;
+        text += r.code.value_or(QString());
+        text += gap;
+        text += r.syncId.value_or(QString());
+        text += gap;
+        text += r.email.value_or(QString());
+        texts_.append(text.toLower());
+        phones_.append(r.phone.value_or(QString()));
+    }
+}
+
+bool HostSearchIndex::matches(qsizetype i, const QString& term) const
+{
+    return texts_[i].contains(term) || phones_[i].contains(term);
+}
+
+QList<Registration> previousVisits(const HostSearchIndex& allTime, const QString& term,
+                                   const QString& today)
+{
+    QList<Registration> found;
+    if (!searchesAllDays(term) || term.contains(u'\n')) {
+        return found;
+    }
+    const QList<Registration>& list = allTime.list();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (allTime.matches(i, term) && list[i].createdDate() != today) {
+            found.append(list[i]);
+            if (found.size() == 10) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 QString previousVisitLine(const Registration& r)
 {
     QStringList parts;

@@ -81,6 +81,26 @@ bool hostSectionShown(const StationConfig& config, const QString& key);
 // order of the list.
 QList<Registration> previousVisits(const QList<Registration>& allTime, const QString& term,
                                    const QString& today);
+// The searched fields of every registration of a list in lower case, made once
+// per list: a search of all days then compares one text per registration instead
+// of lower-casing four fields of tens of thousands on every keystroke.
+class HostSearchIndex {
+public:
+    // Indexes `list` unless it is the list indexed last (the same shared data).
+    void index(const QList<Registration>& list);
+    const QList<Registration>& list() const { return list_; }
+    // Whether the registration at `i` matches `term` (lower case, not empty).
+    bool matches(qsizetype i, const QString& term) const;
+
+private:
+    QList<Registration> list_;  // held, so that its data stays the one compared
+    QStringList texts_;
+    QStringList phones_;
+};
+// previousVisits over an index of every day's registrations.
+QList<Registration> previousVisits(const HostSearchIndex& allTime, const QString& term,
+                                   const QString& today);
+
 // The line under a previous visit's name: code (not the test code) and the day.
 QString previousVisitLine(const Registration& registration);
 

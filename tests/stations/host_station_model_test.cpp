@@ -110,6 +110,19 @@ TEST(HostSections, PreviousVisitsKeepTheFirstTenAndSayCodeAndDay)
     const QList<Registration> found = previousVisits(all, QStringLiteral("lee"), QStringLiteral("2026-12-16"));
     EXPECT_EQ(found.size(), 10);
     EXPECT_EQ(found.first().id, 1);
+
+    // The index of all days finds the same as the fields one by one.
+    all[11].firstName = QStringLiteral("Zed");
+    all[11].phone = QStringLiteral("555-0101");
+    all[11].syncId = QStringLiteral("SYNC-9");
+    HostSearchIndex index;
+    index.index(all);
+    for (const char* term : {"lee", "zed lee", "555-01", "sync-9", "c12", "ann1\nlee", "x"}) {
+        const QString t = QString::fromLatin1(term);
+        EXPECT_EQ(ids(previousVisits(index, t, QStringLiteral("2026-12-16"))),
+                  ids(previousVisits(all, t, QStringLiteral("2026-12-16"))))
+            << term;
+    }
     EXPECT_EQ(previousVisitLine(all[0]), QStringLiteral("C1 \u00b7 2026-12-01"));
     Registration test = all[1];
     test.code = QStringLiteral("__TEST__");
