@@ -146,7 +146,6 @@ HostStation::HostStation(AppState& state, QWidget* parent)
     dateRow->addWidget(today_);
     date_->setFixedWidth(120);
     date_->setAlignment(Qt::AlignCenter);
-    date_->setAccessibleName(tr("Viewed day"));
     dateRow->addWidget(date_);
     dateRow->addWidget(next_);
     dateRow->addStretch(1);

@@ -108,6 +108,18 @@ protected:
         return modals.isEmpty() ? nullptr : qobject_cast<Dialog*>(modals.last());
     }
 
+    // The texts the open dialog shows; empty without one.
+    QStringList dialogTexts() const
+    {
+        QStringList texts;
+        if (Dialog* dialog = openDialog()) {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+
     // Chooses the dialog's action labelled `label`.
     void choose(const QString& label)
     {
@@ -216,8 +228,8 @@ TEST_F(HostStationTest, CancelAsksFirstAndOnlyCancelItCancels)
 
     QTest::mouseClick(desk->cardFor(1)->cancelButton(), Qt::LeftButton);
     settle();
-    ASSERT_NE(openDialog(), nullptr);
-    EXPECT_EQ(openDialog()->findChildren<QLabel*>().size() > 0, true);
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Cancel Registration")));
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Cancel Guest1 Berg's registration?")));
     choose(QStringLiteral("Keep"));
     EXPECT_TRUE(api->calls.isEmpty());
 
@@ -340,12 +352,7 @@ TEST_F(HostStationTest, RescheduleMeetingABookingAsksTheStaff)
     choose(QStringLiteral("Generate New Code"));
     choose(QStringLiteral("Check in their booking"));
     EXPECT_EQ(api->calls.last(), (Call{StageMove::checkIn, 77}));
-    ASSERT_NE(openDialog(), nullptr);
-    QStringList texts;
-    for (QLabel* label : openDialog()->findChildren<QLabel*>()) {
-        texts.append(label->text());
-    }
-    EXPECT_TRUE(texts.contains(QStringLiteral("Could not check in their booking"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Could not check in their booking")));
     choose(QStringLiteral("OK"));
 }
 
@@ -385,7 +392,8 @@ TEST_F(HostStationTest, ReservationsAboutToStartCheckInAndArrive)
     QTest::mouseClick(station->scheduledRow(0)->checkInButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(api->checkins, QList<QString>{QStringLiteral("CONF9")});
-    ASSERT_NE(openDialog(), nullptr) << "the refusal is shown";
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Not checked in")));
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("The booking service is away.")));
     choose(QStringLiteral("OK"));
 }
 
