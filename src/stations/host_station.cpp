@@ -406,11 +406,11 @@ void HostStation::render()
         visits = previousVisits(allTime_, searchTerm_, todayDateString(state_.clock()));
     }
     renderPreviousVisits(visits);
-    renderSections(searchTerm_.isEmpty() ? all : hostSections(state_.registrations(), searchTerm_));
+    renderSections(all);
     renderScheduled(scheduledRows(state_.schedule(), now, config));
 }
 
-void HostStation::renderSections(const HostSections& sections)
+void HostStation::renderSections(const HostSections& all)
 {
     const StationConfig& config = state_.config();
     for (const QString& key : registrationKeys()) {
@@ -421,9 +421,17 @@ void HostStation::renderSections(const HostSections& sections)
         if (!shown) {
             continue;
         }
-        const QList<Registration>& rows = sections.byKey(key);
-        count(section.frame->setState(static_cast<int>(rows.size()), !collapsed_.contains(key)));
-        renderRows(section, key, rows);
+        const QList<Registration>& rows = all.byKey(key);
+        int matching = 0;
+        for (const Registration& r : rows) {
+            matching += hostMatches(r, searchTerm_) ? 1 : 0;
+        }
+        count(section.frame->setState(matching, !collapsed_.contains(key)));
+        if (section.list) {
+            renderList(section, key, rows);
+        } else {
+            renderColumn(section, key, rows);
+        }
     }
 }
 
@@ -439,26 +447,53 @@ HostCard* HostStation::makeCard(const Registration& registration, const QString&
     return new HostCard(registration, key, state_.config(), std::move(handlers));
 }
 
-void HostStation::renderRows(RegistrationSection& section, const QString& key,
+void HostStation::renderList(RegistrationSection& section, const QString& key,
                              const QList<Registration>& rows)
 {
+    // Every registration of the section keeps its card; a search hides those it
+    // does not find, so that typing and clearing the field makes no cards.
     const StationConfig& config = state_.config();
-    if (section.list) {
-        const int before = section.list->layoutPasses();
+    bool hideFresh = false;
+    const auto update = [&](HostCard* card, const Registration& r) {
+        bool changed = card->setContent(r, config);
+        const bool wanted = hostMatches(r, searchTerm_);
+        if (card->isHidden() == wanted) {
+            card->setVisible(wanted);
+            changed = true;
+        }
+        count(changed);
+        return changed;
+    };
+    const int before = section.list->layoutPasses();
+    section.list->setItems(
+        rows, [](const Registration& r) { return r.id; },
+        [&](const Registration& r) {
+            hideFresh = hideFresh || !hostMatches(r, searchTerm_);
+            return makeCard(r, key);
+        },
+        update);
+    if (hideFresh) {
+        // The list shows the rows it made; those the search leaves out go again.
         section.list->setItems(
             rows, [](const Registration& r) { return r.id; },
-            [&](const Registration& r) { return makeCard(r, key); },
-            [&](HostCard* card, const Registration& r) {
-                const bool changed = card->setContent(r, config);
-                count(changed);
-                return changed;
-            });
-        count(section.list->layoutPasses() != before);
-        return;
+            [&](const Registration& r) { return makeCard(r, key); }, update);
     }
+    count(section.list->layoutPasses() != before);
+}
 
-    // A waiting list: the column is handed its rows only when who is in it or
-    // their order changed, and never in the middle of a drag.
+void HostStation::renderColumn(RegistrationSection& section, const QString& key,
+                               const QList<Registration>& all)
+{
+    // A waiting list shows the search's rows only: a drag or a key chord moves a
+    // row among those shown. The column is handed its rows only when who is in
+    // it or their order changed, and never in the middle of a drag.
+    const StationConfig& config = state_.config();
+    QList<Registration> rows;
+    for (const Registration& r : all) {
+        if (hostMatches(r, searchTerm_)) {
+            rows.append(r);
+        }
+    }
     std::vector<qint64> ids;
     ids.reserve(static_cast<size_t>(rows.size()));
     for (const Registration& r : rows) {

@@ -100,9 +100,11 @@ private:
     };
 
     void render();
-    void renderSections(const HostSections& sections);
-    void renderRows(RegistrationSection& section, const QString& key,
+    void renderSections(const HostSections& all);
+    void renderList(RegistrationSection& section, const QString& key,
                     const QList<Registration>& rows);
+    void renderColumn(RegistrationSection& section, const QString& key,
+                      const QList<Registration>& all);
     void renderScheduled(const QList<ScheduledRow>& rows);
     void renderPreviousVisits(const QList<Registration>& found);
     void placeSections();
