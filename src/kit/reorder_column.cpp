@@ -276,7 +276,14 @@ void ReorderColumn::beginDrag()
     pressed_ = nullptr;
 
     grabOffset_ = pressAt_.y() - picked->mapToGlobal(QPoint(0, 0)).y();
-    image_ = new DragImage(picked->grab(), width(), window());
+    // Without the window background a plain grab would paint under it: the
+    // image shows the row on the panel colour.
+    const double ratio = picked->devicePixelRatioF();
+    QPixmap picture(picked->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    picked->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    image_ = new DragImage(picture, width(), window());
     auto* faded = new QGraphicsOpacityEffect(picked);
     faded->setOpacity(kPlaceOpacity);
     picked->setGraphicsEffect(faded);
