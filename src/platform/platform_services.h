@@ -6,6 +6,7 @@
 namespace vorn {
 
 class Appearance;
+class BarcodeScanner;
 class Clock;
 class CredentialStore;
 class Preferences;
@@ -26,6 +27,8 @@ struct PlatformServices {
     SystemInfo* system = nullptr;
     TcpProber* tcpProber = nullptr;
     const Clock* clock = nullptr;
+    // None where the platform has no native scanner channel.
+    BarcodeScanner* scanner = nullptr;
 };
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include <stdexcept>
+
 namespace vorn::test {
 
 std::optional<QString> FakePreferences::text(const QString& key) const
@@ -81,6 +83,15 @@ QCoro::Task<TcpProbeResult> FakeTcpProber::probe(QString host, quint16 port)
     co_return result;
 }
 
+QCoro::Task<std::optional<QString>> FakeBarcodeScanner::scan()
+{
+    ++scans;
+    if (fail) {
+        throw std::runtime_error("scanner channel failed");
+    }
+    co_return next;
+}
+
 PlatformServices FakePlatform::services()
 {
     PlatformServices s;
@@ -96,6 +107,7 @@ PlatformServices FakePlatform::services()
     s.system = &system;
     s.tcpProber = &tcpProber;
     s.clock = &clock;
+    s.scanner = nativeScanner ? &scanner : nullptr;
     return s;
 }
 

@@ -3,6 +3,7 @@
 // In-memory stand-ins for every platform service, for tests and the gallery.
 
 #include "platform/appearance.h"
+#include "platform/barcode_scanner.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "platform/platform_services.h"
@@ -136,6 +137,16 @@ public:
     QDateTime now() const override { return current; }
 };
 
+// A native scanner channel that answers with `next` (none: nothing scanned), or
+// throws when `fail` is set.
+class FakeBarcodeScanner : public BarcodeScanner {
+public:
+    std::optional<QString> next;
+    bool fail = false;
+    int scans = 0;
+    QCoro::Task<std::optional<QString>> scan() override;
+};
+
 // Owns one fake of every service and hands them out as PlatformServices.
 struct FakePlatform {
     FakePreferences preferences;
@@ -145,6 +156,9 @@ struct FakePlatform {
     FakeSystemInfo system;
     FakeTcpProber tcpProber;
     FakeClock clock;
+    FakeBarcodeScanner scanner;
+    // Linux has no native scanner channel, so by default neither has the fake.
+    bool nativeScanner = false;
     // Every browser handed out, newest last; entries turn null when their owner
     // destroys them.
     QList<QPointer<FakeServiceBrowser>> browsers;

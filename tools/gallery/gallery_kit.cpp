@@ -7,10 +7,13 @@
 #include "kit/bottom_sheet.h"
 #include "kit/button.h"
 #include "kit/dialog.h"
+#include "kit/hairline.h"
 #include "kit/list_row.h"
 #include "kit/navigation_bar.h"
 #include "kit/navigator.h"
 #include "kit/pill.h"
+#include "kit/reorder_column.h"
+#include "kit/rounded_panel.h"
 #include "kit/scroll_view.h"
 #include "kit/segmented_control.h"
 #include "kit/segmented_row.h"
@@ -25,6 +28,8 @@
 #include "theme/system_colors.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn::gallery {
@@ -215,6 +220,74 @@ public:
     }
 };
 
+// A card-like row: a hairline on top, name and meta on the left, an action.
+QWidget* reorderRow(const QString& name, const QString& meta, const QString& action,
+                    SystemColor tint)
+{
+    auto* row = new QWidget;
+    auto* outer = new QVBoxLayout(row);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new Hairline);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(14, 8, 14, 8);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(new ThemedLabel(name, TextRole::heading, fonts::sized(13, QFont::DemiBold)));
+    text->addWidget(new ThemedLabel(meta, TextRole::secondary, fonts::sized(11)));
+    line->addLayout(text, 1);
+    auto* button = new Button(action, Button::Kind::outline);
+    button->setSize(Button::Size::small);
+    button->setTint(systemColor(tint));
+    line->addWidget(button);
+    outer->addLayout(line);
+    return row;
+}
+
+// A column of four rows with the first picked up and held over the third.
+QWidget* reorderPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(new SectionHeader(QObject::tr("Checked In")));
+    auto* panel = new RoundedPanel(RoundedPanel::Fill::panel, 10);
+    auto* inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(0, 4, 0, 4);
+    auto* column = new ReorderColumn;
+    column->setLongPressDelay(0);
+    column->setRows({reorderRow(QStringLiteral("Mary Smith"), QStringLiteral("10:30 AM \u00b7 K7Q2XP"),
+                                QObject::tr("Not Here"), SystemColor::orange),
+                     reorderRow(QStringLiteral("Arjun Patel"), QStringLiteral("10:45 AM \u00b7 +2"),
+                                QObject::tr("Not Here"), SystemColor::orange),
+                     reorderRow(QStringLiteral("Lena Okafor"), QStringLiteral("B4M9TR"),
+                                QObject::tr("Not Here"), SystemColor::orange),
+                     reorderRow(QStringLiteral("Tom Becker"), QStringLiteral("11:00 AM"),
+                                QObject::tr("Not Here"), SystemColor::orange)});
+    inside->addWidget(column);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+
+    // Once shown: press on the first row, let the long press pass, move down.
+    auto send = [](QWidget* target, QEvent::Type type, QPoint local) {
+        const QPoint global = target->mapToGlobal(local);
+        QMouseEvent event(type, QPointF(local), QPointF(target->window()->mapFromGlobal(global)),
+                          QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    QTimer::singleShot(10, column, [column, send] {
+        QWidget* first = column->row(0);
+        send(first, QEvent::MouseButtonPress, QPoint(60, first->height() / 2));
+    });
+    QTimer::singleShot(60, column, [column, send] {
+        QWidget* third = column->row(2);
+        send(column, QEvent::MouseMove, third->geometry().topLeft() + QPoint(60, third->height() - 6));
+    });
+    return page;
+}
+
 Navigator* overPage(QWidget* page)
 {
     return new Navigator(page);
@@ -229,6 +302,12 @@ VORN_GALLERY({.screen = "kit", .state = "list-page", .size = {820, 1000}, .build
 VORN_GALLERY({.screen = "kit", .state = "large-title", .size = {600, 700}, .build = [](Fixture&) {
                   return overPage(settingsPage(true));
               }});
+
+VORN_GALLERY({.screen = "kit",
+              .state = "reorder-drag",
+              .size = {560, 460},
+              .build = [](Fixture&) { return overPage(reorderPage()); },
+              .settle = std::chrono::milliseconds(200)});
 
 VORN_GALLERY({.screen = "kit", .state = "pieces", .size = {980, 760}, .build = [](Fixture&) {
                   return overPage(piecesPage());

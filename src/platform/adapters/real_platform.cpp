@@ -20,6 +20,9 @@ PlatformServices RealPlatform::services()
     s.system = &system_;
     s.tcpProber = &tcpProber_;
     s.clock = &clock_;
+    // No scanner channel: Linux offers no native one. USB scanners type like a
+    // keyboard, and the desk's ScanBurst takes their bursts.
+    s.scanner = nullptr;
     return s;
 }
 
