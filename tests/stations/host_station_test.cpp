@@ -12,7 +12,6 @@
 #include "kit/scan_burst.h"
 #include "kit/text_field.h"
 #include "kit/themed_label.h"
-#include "platform/barcode_scanner.h"
 #include "qt_printers.h"
 #include "station_fixture.h"
 #include "stations/host_card.h"
@@ -65,12 +64,6 @@ public:
         arrivals.append(code);
         co_return true;
     }
-};
-
-class FakeScanner : public BarcodeScanner {
-public:
-    std::optional<QString> answer;
-    QCoro::Task<std::optional<QString>> scan() override { co_return answer; }
 };
 
 class HostStationTest : public StationTest {
@@ -555,13 +548,41 @@ TEST_F(HostStationTest, ScannerBurstSearchesButTypingTheSameDoesNot)
     EXPECT_EQ(desk->section(hostkeys::pending)->header()->count(), 1);
 }
 
-TEST_F(HostStationTest, ScanButtonUsesTheNativeChannelOrPointsAtTheField)
+TEST_F(HostStationTest, ScanButtonWithoutANativeChannelPointsAtTheField)
 {
     HostStation* desk = openDesk();
     QTest::mouseClick(desk->scanButton(), Qt::LeftButton);
     EXPECT_TRUE(desk->searchField()->hasFocus());
     EXPECT_TRUE(desk->scanHint()->isVisibleTo(desk));
     EXPECT_TRUE(desk->searchField()->text().isEmpty());
+}
+
+TEST_F(HostStationTest, ScanButtonAsksTheNativeChannel)
+{
+    // A platform with a native scanner channel.
+    state.reset();
+    platform.nativeScanner = true;
+    state = std::make_unique<AppState>(platform.services());
+    setUpCoordinated(*state, QStringLiteral("http://127.0.0.1:9"));
+    state->connection().useBackend(api);
+    state->settings().setStationType(StationType::host);
+    HostStation* desk = openDesk();
+
+    platform.scanner.next = QStringLiteral(" https://tickets.example/r/QX77 ");
+    QTest::mouseClick(desk->scanButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(desk->searchField()->text(), QStringLiteral("QX77"));
+    EXPECT_EQ(desk->searchTerm(), QStringLiteral("qx77"));
+    EXPECT_EQ(api->allTimeFetches, 1);
+
+    // Nothing scanned, or the channel failed: the search stays.
+    platform.scanner.next.reset();
+    QTest::mouseClick(desk->scanButton(), Qt::LeftButton);
+    platform.scanner.fail = true;
+    QTest::mouseClick(desk->scanButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(platform.scanner.scans, 3);
+    EXPECT_EQ(desk->searchField()->text(), QStringLiteral("QX77"));
 }
 
 }  // namespace
