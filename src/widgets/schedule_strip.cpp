@@ -55,6 +55,12 @@ QFont nameFont()
     return fonts::sized(12, QFont::DemiBold);
 }
 
+QList<ModalAction> cancelActions()
+{
+    return {{QObject::tr("Keep"), ActionStyle::cancel},
+            {QObject::tr("Cancel It"), ActionStyle::destructive}};
+}
+
 void passMouseThrough(QWidget* w)
 {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -508,8 +514,8 @@ void ScheduleStrip::setFacts(const ScheduleFacts& facts)
     facts_ = facts;
     // A slot that left the schedule takes its selection with it.
     if (state_.selectedSlotId && facts_.schedule) {
-        const auto& slots = facts_.schedule->timeSlots;
-        if (std::none_of(slots.cbegin(), slots.cend(), [this](const TimeSlot& s) {
+        const auto& daySlots = facts_.schedule->timeSlots;
+        if (std::none_of(daySlots.cbegin(), daySlots.cend(), [this](const TimeSlot& s) {
                 return s.slotId == *state_.selectedSlotId;
             })) {
             state_.selectedSlotId.reset();
@@ -584,7 +590,7 @@ void ScheduleStrip::render()
     // Cards are kept by slot id; a slot that stays keeps its card.
     std::vector<qint64> order;
     std::map<qint64, SlotCard*> next;
-    for (const SlotView& slot : view.slots) {
+    for (const SlotView& slot : view.cards) {
         if (next.count(slot.slotId)) {
             continue;  // a repeated id shows once
         }
@@ -686,9 +692,10 @@ void ScheduleStrip::run(ScheduleAction action, const SlotReservation& reservatio
 QCoro::Task<> ScheduleStrip::confirmCancel(SlotReservation reservation)
 {
     const QPointer<ScheduleStrip> guard(this);
-    const std::optional<int> choice = co_await Dialog::show(
+    QCoro::Task<std::optional<int>> asked = Dialog::show(
         this, tr("Cancel Reservation"), tr("Cancel %1's reservation?").arg(reservation.fullName()),
-        {{tr("Keep"), ActionStyle::cancel}, {tr("Cancel It"), ActionStyle::destructive}});
+        cancelActions());
+    const std::optional<int> choice = co_await std::move(asked);
     if (!guard || choice != 1 || !guard->isVisible()) {
         co_return;
     }

@@ -102,8 +102,8 @@ StripView stripView(const ScheduleFacts& facts, const StripState& state)
         facts.schedule->timeSlots.isEmpty()) {
         return view;
     }
-    const QList<TimeSlot> slots = visibleSlots(*facts.schedule, state.showPast, facts.now);
-    if (slots.isEmpty()) {
+    const QList<TimeSlot> visible = visibleSlots(*facts.schedule, state.showPast, facts.now);
+    if (visible.isEmpty()) {
         return view;
     }
     view.shown = true;
@@ -113,7 +113,7 @@ StripView stripView(const ScheduleFacts& facts, const StripState& state)
         return slot.serviceId ? names.value(*slot.serviceId) : QString();
     };
     QSet<QString> distinct;
-    for (const TimeSlot& slot : slots) {
+    for (const TimeSlot& slot : visible) {
         view.booked += slot.bookedCount;
         view.capacity += slot.capacity;
         if (const QString name = nameOf(slot); !name.isEmpty()) {
@@ -125,7 +125,7 @@ StripView stripView(const ScheduleFacts& facts, const StripState& state)
     }
     const bool perCard = distinct.size() >= 2;
 
-    for (const TimeSlot& slot : slots) {
+    for (const TimeSlot& slot : visible) {
         SlotView card;
         card.slotId = slot.slotId;
         card.time = slot.displayTime();
@@ -145,7 +145,7 @@ StripView stripView(const ScheduleFacts& facts, const StripState& state)
         if (shown.isEmpty()) {
             card.emptyText = card.past ? QObject::tr("Passed") : QObject::tr("Available");
         }
-        view.slots.append(card);
+        view.cards.append(card);
     }
     return view;
 }

@@ -69,7 +69,7 @@ struct StripView {
     qint64 booked = 0;
     qint64 capacity = 0;
     QString serviceName{};  // the single service's name, or empty
-    QList<SlotView> slots{};
+    QList<SlotView> cards{};
 
     bool operator==(const StripView&) const = default;
 };

@@ -11,7 +11,7 @@ QDateTime initialReservationTime(const QDateTime& now)
     const QTime later = now.time().addSecs(5 * 60);
     // Past midnight the hour wraps to 0 and is held to the first hour: the sheet
     // always books today.
-    const int hour = std::clamp(later.hour(), reservationEarliest.hour(), reservationLatest.hour());
+    const int hour = std::clamp(later.hour(), reservationEarliest().hour(), reservationLatest().hour());
     const int minute = later.minute() / reservationStepMinutes * reservationStepMinutes;
     return QDateTime(now.date(), QTime(hour, minute), now.timeSpec());
 }

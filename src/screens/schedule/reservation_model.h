@@ -13,8 +13,14 @@
 namespace vorn {
 
 // Reservations are taken from 9:00 to 16:55, every 5 minutes.
-inline constexpr QTime reservationEarliest{9, 0};
-inline constexpr QTime reservationLatest{16, 55};
+inline QTime reservationEarliest()
+{
+    return {9, 0};
+}
+inline QTime reservationLatest()
+{
+    return {16, 55};
+}
 inline constexpr int reservationStepMinutes = 5;
 
 // The time the sheet opens on: five minutes from now, its hour held to 9–16 and

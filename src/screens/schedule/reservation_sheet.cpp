@@ -10,6 +10,7 @@
 #include "kit/themed_label.h"
 #include "kit/time_picker.h"
 #include "screens/schedule/reservation_model.h"
+#include "platform/clock.h"
 #include "services/app_state.h"
 #include "services/backend.h"
 #include "services/backend_errors.h"
@@ -58,7 +59,7 @@ ReservationSheet::ReservationSheet(AppState& state, QWidget* parent)
       selectedTime_(initialReservationTime(state.clock().now())),
       first_(new TextField(tr("First name"))),
       last_(new TextField(tr("Last name"))),
-      picker_(new TimePicker(reservationEarliest, reservationLatest, reservationStepMinutes)),
+      picker_(new TimePicker(reservationEarliest(), reservationLatest(), reservationStepMinutes)),
       smaller_(new IconButton(icons::remove, tr("Smaller group"))),
       size_(new ThemedLabel({}, TextRole::text, fonts::sized(20, QFont::DemiBold))),
       larger_(new IconButton(icons::add, tr("Larger group"))),

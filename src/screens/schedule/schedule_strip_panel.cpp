@@ -1,6 +1,7 @@
 #include "screens/schedule/schedule_strip_panel.h"
 
 #include "kit/render_scheduler.h"
+#include "platform/clock.h"
 #include "services/app_state.h"
 #include "services/backend.h"
 #include "services/backend_errors.h"
