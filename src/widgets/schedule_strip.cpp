@@ -605,7 +605,7 @@ void ScheduleStrip::render()
                                 });
             card->installEventFilter(scroller_);
             card->installEventFilter(this);
-            cardsRow_->insertWidget(0, card);
+            cardsRow_->insertWidget(0, card, 0, Qt::AlignTop);
         }
         card->setView(slot);
         next.emplace(slot.slotId, card);
@@ -621,7 +621,7 @@ void ScheduleStrip::render()
         for (qsizetype i = 0; i < qsizetype(order_.size()); ++i) {
             SlotCard* card = cards_.at(order_[size_t(i)]);
             cardsRow_->removeWidget(card);
-            cardsRow_->insertWidget(int(i), card);
+            cardsRow_->insertWidget(int(i), card, 0, Qt::AlignTop);
             card->show();
         }
         // Tab follows the cards from left to right.

@@ -72,15 +72,16 @@ protected:
             QStringLiteral("device_token::127.0.0.1:%1").arg(server->corePort()), token);
     }
 
-    // The camera station once its strip shows the loaded schedule.
-    static CameraStation* waitForCamera(AppRoot& root)
+    // The camera station once the schedule is loaded and, when asked, shown.
+    static CameraStation* waitForCamera(AppRoot& root, bool stripShown = true)
     {
         CameraStation* camera = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 auto* frame = qobject_cast<StationScreen*>(root.shell()->currentScreen());
                 camera = frame ? qobject_cast<CameraStation*>(frame->station()) : nullptr;
-                return camera && root.state().schedule() && camera->schedule()->isVisible();
+                return camera && root.state().schedule() &&
+                       (!stripShown || camera->schedule()->isVisible());
             },
             10000));
         return camera;
@@ -186,7 +187,9 @@ TEST_F(ScheduleEndToEnd, InLocalModeTheSheetAddsAReservationToItsSlot)
     AppRoot root(services);
     root.resize(1280, 800);
     root.show();
-    CameraStation* camera = waitForCamera(root);
+    // Late in the day every slot of the device's schedule is past and empty, and
+    // the strip shows nothing until a reservation is added.
+    CameraStation* camera = waitForCamera(root, false);
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(dynamic_cast<LocalApiService*>(root.state().api().get()), nullptr);
     ScheduleStrip* strip = camera->schedule()->strip();
