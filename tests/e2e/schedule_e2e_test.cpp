@@ -195,12 +195,12 @@ TEST_F(ScheduleEndToEnd, InLocalModeTheSheetAddsAReservationToItsSlot)
     ScheduleStrip* strip = camera->schedule()->strip();
 
     detach(openReservationSheet(root.state(), camera), "the reservation sheet");
-    ReservationSheet* sheet = nullptr;
+    ScheduleReservationSheet* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<Modal*> modals = Navigator::of(camera)->overlay()->modals();
             auto* bottom = modals.isEmpty() ? nullptr : qobject_cast<BottomSheet*>(modals.last());
-            sheet = bottom ? qobject_cast<ReservationSheet*>(bottom->content()) : nullptr;
+            sheet = bottom ? qobject_cast<ScheduleReservationSheet*>(bottom->content()) : nullptr;
             return sheet != nullptr;
         },
         10000));

@@ -380,14 +380,14 @@ TEST_F(ScheduleStripTest, HiddenWhereTheStationDoesNotShowTheSchedule)
 
 class ReservationSheetTest : public ScheduleStripTest {
 protected:
-    ReservationSheet* openSheet()
+    ScheduleReservationSheet* openSheet()
     {
         open(new QWidget);
         detach(openReservationSheet(*state, navigator->base()), "the sheet under test");
         settle();
         const QList<Modal*> modals = navigator->overlay()->modals();
         auto* bottom = modals.isEmpty() ? nullptr : qobject_cast<BottomSheet*>(modals.last());
-        return bottom ? qobject_cast<ReservationSheet*>(bottom->content()) : nullptr;
+        return bottom ? qobject_cast<ScheduleReservationSheet*>(bottom->content()) : nullptr;
     }
     bool sheetOpen() const { return !navigator->overlay()->modals().isEmpty(); }
 };
@@ -395,7 +395,7 @@ protected:
 TEST_F(ReservationSheetTest, AddsAReservationAtTheChosenTime)
 {
     platform.clock.current = QDateTime(QDate(2026, 12, 16), QTime(8, 47));
-    ReservationSheet* sheet = openSheet();
+    ScheduleReservationSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->selectedTime(), QDateTime(QDate(2026, 12, 16), QTime(9, 50)));
     EXPECT_EQ(sheet->timePicker()->time(), QTime(9, 50));
@@ -431,7 +431,7 @@ TEST_F(ReservationSheetTest, AddsAReservationAtTheChosenTime)
 TEST_F(ReservationSheetTest, MissingNamesAndFailedRequestsKeepTheSheetOpen)
 {
     platform.clock.current = QDateTime(QDate(2026, 12, 16), QTime(17, 30));
-    ReservationSheet* sheet = openSheet();
+    ScheduleReservationSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->timePicker()->time(), QTime(16, 35));
     QTest::keyClicks(sheet->firstNameInput(), QStringLiteral("Ada"));

@@ -127,7 +127,7 @@ VORN_GALLERY({.screen = "reservation-sheet",
               .size = {1024, 768},
               .build = [](Fixture& f) -> QWidget* {
                   auto* navigator = new Navigator(cameraWithSchedule(f, false));
-                  BottomSheet::present(navigator, new ReservationSheet(*f.state));
+                  BottomSheet::present(navigator, new ScheduleReservationSheet(*f.state));
                   return navigator;
               },
               .settle = std::chrono::milliseconds(200)});

@@ -53,7 +53,7 @@ void capitalizeWordsAsTyped(TextField* field)
 
 }  // namespace
 
-ReservationSheet::ReservationSheet(AppState& state, QWidget* parent)
+ScheduleReservationSheet::ScheduleReservationSheet(AppState& state, QWidget* parent)
     : Sheet(parent),
       state_(state),
       selectedTime_(initialReservationTime(state.clock().now())),
@@ -120,17 +120,17 @@ ReservationSheet::ReservationSheet(AppState& state, QWidget* parent)
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    connect(&AppPalette::instance(), &AppPalette::changed, this, &ReservationSheet::restyle);
+    connect(&AppPalette::instance(), &AppPalette::changed, this, &ScheduleReservationSheet::restyle);
     restyle();
 }
 
-void ReservationSheet::restyle()
+void ScheduleReservationSheet::restyle()
 {
     error_->setColor(systemColor(SystemColor::red));
     cancel_->setTint(AppPalette::current().textSecondary);
 }
 
-void ReservationSheet::setGroupSize(qint64 size)
+void ScheduleReservationSheet::setGroupSize(qint64 size)
 {
     groupSize_ = std::max<qint64>(1, size);
     size_->setText(QString::number(groupSize_));
@@ -138,13 +138,13 @@ void ReservationSheet::setGroupSize(qint64 size)
     smaller_->setEnabled(groupSize_ >= 2);
 }
 
-void ReservationSheet::showError(const QString& message)
+void ScheduleReservationSheet::showError(const QString& message)
 {
     error_->setText(message);
     error_->show();
 }
 
-QCoro::Task<> ReservationSheet::submit()
+QCoro::Task<> ScheduleReservationSheet::submit()
 {
     if (submitting_) {
         co_return;
@@ -164,7 +164,7 @@ QCoro::Task<> ReservationSheet::submit()
     add_->setBusy(true);
     error_->clear();
     error_->hide();
-    const QPointer<ReservationSheet> self(this);
+    const QPointer<ScheduleReservationSheet> self(this);
     const QPointer<AppState> state(&state_);
     std::optional<QString> failure;
     try {
@@ -197,7 +197,7 @@ QCoro::Task<> ReservationSheet::submit()
 QCoro::Task<bool> openReservationSheet(AppState& state, QWidget* host)
 {
     QCoro::Task<std::optional<bool>> shown =
-        BottomSheet::show<bool>(host, new ReservationSheet(state));
+        BottomSheet::show<bool>(host, new ScheduleReservationSheet(state));
     const std::optional<bool> sent = co_await std::move(shown);
     co_return sent.value_or(false);
 }

@@ -20,10 +20,10 @@ class TimePicker;
 // minutes) by creating a registration that holds the reservation time. It
 // finishes with true once the Core has been asked; a request that fails outright
 // leaves it open with a red line, so nothing typed is lost.
-class ReservationSheet : public Sheet {
+class ScheduleReservationSheet : public Sheet {
     Q_OBJECT
 public:
-    explicit ReservationSheet(AppState& state, QWidget* parent = nullptr);
+    explicit ScheduleReservationSheet(AppState& state, QWidget* parent = nullptr);
 
     TextField* firstNameInput() const { return first_; }
     TextField* lastNameInput() const { return last_; }
