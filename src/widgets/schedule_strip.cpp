@@ -178,6 +178,7 @@ ReservationRow::ReservationRow(
     : QWidget(parent), view_(view)
 {
     setAccessibleName(view.name);
+    kit::followPalette(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kNameHeight, 0, 2);
     column->setSpacing(2);
