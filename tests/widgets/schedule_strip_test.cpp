@@ -230,8 +230,8 @@ TEST_F(ScheduleStripTest, CancelAsksFirstAndOnlyCancelItCancels)
     Dialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->buttons().size(), 2);
-    EXPECT_EQ(dialog->buttons()[0]->text(), "Keep");
-    EXPECT_EQ(dialog->buttons()[1]->text(), "Cancel It");
+    EXPECT_EQ(dialog->buttons()[0]->action().label, "Keep");
+    EXPECT_EQ(dialog->buttons()[1]->action().label, "Cancel It");
     EXPECT_TRUE(dialog->findChild<QLabel*>() != nullptr);
     QStringList texts;
     for (auto* label : dialog->findChildren<QLabel*>()) {
