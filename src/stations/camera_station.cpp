@@ -3,6 +3,7 @@
 #include "kit/button.h"
 #include "kit/dialog.h"
 #include "kit/themed_label.h"
+#include "screens/schedule/schedule_strip_panel.h"
 #include "screens/walkin/open_walk_in.h"
 #include "services/app_state.h"
 #include "stations/camera_side_panel.h"
@@ -52,6 +53,7 @@ QList<ModalAction> confirmationActions()
 CameraStation::CameraStation(AppState& state, QWidget* parent)
     : QueueStation(QueueStationKind::camera, state, parent),
       walkIn_(new Button(tr("+ Walk-In"), Button::Kind::filled)),
+      schedule_(new ScheduleStripPanel(state)),
       sidePanel_(new CameraSidePanel([this](const Registration& r) { showDetail(r); },
                                      [this](const Registration& r) {
                                          detach(this->state().move(StageMove::retake, r.id),
@@ -63,8 +65,7 @@ CameraStation::CameraStation(AppState& state, QWidget* parent)
     connect(walkIn_, &QAbstractButton::clicked, this, [this] {
         detach(openWalkInSheet(this->state(), this, WalkInMode::capture), "a walk-in at the camera");
     });
-    // The schedule strip goes at the top of the column (column()->insertWidget(0,
-    // strip)) once it is built.
+    column()->insertWidget(0, schedule_);
     row()->addWidget(sidePanel_);
 }
 

@@ -6,6 +6,7 @@ namespace vorn {
 
 class Button;
 class CameraSidePanel;
+class ScheduleStripPanel;
 
 // The camera station: the schedule strip, the queue with "+ Walk-In" and the
 // station search, and a side panel of who is at preview, at checkout and lately
@@ -17,6 +18,7 @@ public:
 
     Button* walkInButton() const { return walkIn_; }
     CameraSidePanel* sidePanel() const { return sidePanel_; }
+    ScheduleStripPanel* schedule() const { return schedule_; }
 
 protected:
     void confirmStart(const Registration& registration) override;
@@ -27,6 +29,7 @@ private:
     QCoro::Task<> askAndStart(Registration registration);
 
     Button* walkIn_;
+    ScheduleStripPanel* schedule_;
     CameraSidePanel* sidePanel_;
 };
 
