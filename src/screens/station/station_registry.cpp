@@ -3,6 +3,7 @@
 #include "stations/camera_station.h"
 #include "stations/checkout_station.h"
 #include "stations/elf_station.h"
+#include "stations/kiosk_station.h"
 #include "stations/overview_station.h"
 #include "stations/preview_station.h"
 #include "stations/santa_station.h"
@@ -22,6 +23,7 @@ QWidget* make(AppState& state)
 // One row per station job that has a screen. A new station adds its row here,
 // and the frame shows it from then on.
 constexpr std::pair<StationType, StationFactory> kStations[] = {
+    {StationType::kiosk, &make<KioskStation>},
     {StationType::elf, &make<ElfStation>},
     {StationType::camera, &make<CameraStation>},
     {StationType::preview, &make<PreviewStation>},
