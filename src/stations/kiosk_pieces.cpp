@@ -98,6 +98,8 @@ KioskIdleCard::KioskIdleCard(QWidget* parent)
 {
     setAccessibleName(tr("Tap to Check In"));
     setCursor(Qt::PointingHandCursor);
+    setMinimumWidth(480);
+    setMaximumWidth(640);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(56, 48, 56, 48);
     column->setSpacing(16);

@@ -178,7 +178,13 @@ KioskStation::KioskStation(AppState& state, QWidget* parent)
             holdTimer_.start();
         }
     });
-    connect(exitArea_, &QAbstractButton::released, &holdTimer_, &QTimer::stop);
+    connect(exitArea_, &QAbstractButton::released, this, [this] {
+        // Let go too soon: the taps must be made again.
+        if (holdTimer_.isActive()) {
+            holdTimer_.stop();
+            holdArmed_ = false;
+        }
+    });
 
     // A touch or a key anywhere on the entry or results phase keeps the kiosk awake.
     qApp->installEventFilter(this);
@@ -699,6 +705,25 @@ void KioskStation::holdWindow(bool hold)
     }
     holdingWindow_ = hold;
     window_->holdFullScreen(hold);
+}
+
+void KioskStation::keyPressEvent(QKeyEvent* event)
+{
+    // Escape steps back as the plain buttons do.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        switch (kiosk_.phase) {
+            case KioskPhase::entry:
+            case KioskPhase::confirm:
+                goIdle();
+                return;
+            case KioskPhase::results:
+                goEntry();
+                return;
+            case KioskPhase::idle:
+                break;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool KioskStation::eventFilter(QObject* watched, QEvent* event)
