@@ -11,9 +11,11 @@
 #include "kit/tappable.h"
 #include "kit/text_field.h"
 #include "kit/themed_label.h"
+#include "models/cloud_status.h"
 #include "platform/window_control.h"
 #include "screens/walkin/open_walk_in.h"
 #include "services/app_state.h"
+#include "services/backend.h"
 #include "services/detached.h"
 #include "services/local_api_service.h"
 #include "services/timed_requests.h"
@@ -26,9 +28,14 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStackedLayout>
+
+#include <functional>
 
 namespace vorn {
 
