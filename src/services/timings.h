@@ -27,12 +27,6 @@ struct Timings {
     Millis lookupPauseIdentifier = 400ms;  // an e-mail, phone number or code
     Millis lookupPauseName = 2s;
 
-    // Self check-in kiosk
-    Millis kioskInactivity = 60s;  // the entry and results phases go back to idle
-    Millis kioskConfirm = 6s;      // the confirmation stays this long
-    Millis kioskExitTap = 1s;      // the longest pause between the hidden exit taps
-    Millis kioskExitHold = 5s;     // the press that stands in for the PIN without a Core
-
     // Start screen
     Millis notFoundAfter = 8s;
     Millis startRetry = 5s;

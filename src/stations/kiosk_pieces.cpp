@@ -20,6 +20,9 @@ namespace vorn {
 
 namespace {
 
+// Material Icons' pointing hand ("touch_app"), used by the kiosk alone.
+constexpr char16_t touchApp = u'\ue913';
+
 // A blur radius as the shadow's standard deviation.
 double sigmaFor(double blur)
 {
@@ -104,7 +107,7 @@ KioskIdleCard::KioskIdleCard(QWidget* parent)
     column->setContentsMargins(56, 48, 56, 48);
     column->setSpacing(16);
 
-    auto* hand = new ThemedLabel(QString(QChar(icons::touchApp)), TextRole::accent,
+    auto* hand = new ThemedLabel(QString(QChar(touchApp)), TextRole::accent,
                                  fonts::icon(72));
     hand->setAlignment(Qt::AlignCenter);
     hand->setAccessibleName(tr("Tap"));

@@ -139,6 +139,11 @@ bool checksPins(const std::shared_ptr<Backend>& api)
 }  // namespace
 
 KioskStation::KioskStation(AppState& state, QWidget* parent)
+    : KioskStation(state, KioskTimings{}, parent)
+{
+}
+
+KioskStation::KioskStation(AppState& state, KioskTimings timings, QWidget* parent)
     : QWidget(parent),
       state_(state),
       anim_(new LoopClock(this, 2 * Millis(5s), 24)),
@@ -146,21 +151,20 @@ KioskStation::KioskStation(AppState& state, QWidget* parent)
       renderer_(new RenderScheduler([this] { renderState(); }, this))
 {
     setAccessibleName(tr("Self Check-In"));
-    const Timings& timings = state_.timings();
     resetTimer_.setSingleShot(true);
-    resetTimer_.setInterval(timings.kioskInactivity);
+    resetTimer_.setInterval(timings.inactivity);
     connect(&resetTimer_, &QTimer::timeout, this, &KioskStation::goIdle);
     confirmTimer_.setSingleShot(true);
-    confirmTimer_.setInterval(timings.kioskConfirm);
+    confirmTimer_.setInterval(timings.confirm);
     connect(&confirmTimer_, &QTimer::timeout, this, &KioskStation::goIdle);
     exitTapTimer_.setSingleShot(true);
-    exitTapTimer_.setInterval(timings.kioskExitTap);
+    exitTapTimer_.setInterval(timings.exitTap);
     connect(&exitTapTimer_, &QTimer::timeout, this, [this] {
         exitTaps_.clear();
         holdArmed_ = false;
     });
     holdTimer_.setSingleShot(true);
-    holdTimer_.setInterval(timings.kioskExitHold);
+    holdTimer_.setInterval(timings.exitHold);
     connect(&holdTimer_, &QTimer::timeout, this,
             [this] { detach(confirmLeaving(), "leaving the kiosk"); });
 

@@ -37,6 +37,7 @@ class KioskStation : public QWidget {
     Q_OBJECT
 public:
     explicit KioskStation(AppState& state, QWidget* parent = nullptr);
+    KioskStation(AppState& state, KioskTimings timings, QWidget* parent = nullptr);
     ~KioskStation() override;
 
     void renderNow();

@@ -5,6 +5,7 @@
 
 #include "models/booking_match.h"
 #include "models/registration.h"
+#include "services/timings.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,14 @@ struct KioskMatch {
 inline constexpr qsizetype maxKioskMatches = 8;
 // A query this long or longer may be looked up in the cloud.
 inline constexpr qsizetype minCloudQuery = 3;
+
+// The kiosk's timers, with the venue's values; tests shorten them.
+struct KioskTimings {
+    Millis inactivity = 60s;  // the entry and results phases go back to idle
+    Millis confirm = 6s;      // the confirmation stays this long
+    Millis exitTap = 1s;      // the longest pause between the hidden exit taps
+    Millis exitHold = 5s;     // the press that stands in for the PIN without a Core
+};
 
 // What the kiosk shows apart from its entry field.
 struct KioskStationState {

@@ -53,7 +53,6 @@ inline constexpr char16_t slideshow = u'\ue41b';
 inline constexpr char16_t sms = u'\ue625';
 inline constexpr char16_t swapHoriz = u'\ue8d4';
 inline constexpr char16_t sync = u'\ue627';
-inline constexpr char16_t touchApp = u'\ue913';
 inline constexpr char16_t tune = u'\ue429';
 inline constexpr char16_t warning = u'\ue002';
 inline constexpr char16_t wifi = u'\ue63e';

@@ -40,13 +40,13 @@ BookingMatch booking(const char* code, const char* first, const char* last, cons
     return m;
 }
 
-Timings shortTimings()
+KioskTimings shortTimings()
 {
-    Timings t;
-    t.kioskInactivity = 400ms;
-    t.kioskConfirm = 300ms;
-    t.kioskExitTap = 150ms;
-    t.kioskExitHold = 200ms;
+    KioskTimings t;
+    t.inactivity = 400ms;
+    t.confirm = 300ms;
+    t.exitTap = 150ms;
+    t.exitHold = 200ms;
     return t;
 }
 
@@ -54,10 +54,7 @@ class KioskTest : public StationTest {
 protected:
     KioskTest()
     {
-        state = std::make_unique<AppState>(platform.services(), shortTimings());
-        setUpCoordinated(*state, QStringLiteral("http://127.0.0.1:9"), StationType::kiosk);
-        state->connection().useBackend(api);
-        editStatus(*state, [](ConnectionStatus& c) { c.connected = true; });
+        state->settings().setStationType(StationType::kiosk);
         day = {person(1, QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("complete")),
                person(2, QStringLiteral("Anna"), QStringLiteral("Lund"), QStringLiteral("checked_in")),
                person(3, QStringLiteral("Annie"), QStringLiteral("Ek"), QStringLiteral("registered")),
@@ -75,7 +72,7 @@ protected:
 
     KioskStation* openKiosk()
     {
-        kiosk = open(new KioskStation(*state));
+        kiosk = open(new KioskStation(*state, shortTimings()));
         return kiosk;
     }
 
