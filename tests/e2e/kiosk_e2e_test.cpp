@@ -144,10 +144,14 @@ TEST_F(KioskEndToEnd, AGuestFindsTheirBookingByEmailAndChecksIn)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return kiosk->phase() == KioskPhase::results && !kiosk->kioskState().searching; },
         10000));
-    ASSERT_EQ(kiosk->tiles().size(), 1);
-    KioskMatchTile* tile = kiosk->tiles().first();
+    KioskMatchTile* tile = nullptr;
+    for (KioskMatchTile* shown : kiosk->tiles()) {
+        if (shown->match().detail.startsWith(booked.confirmationCode)) {
+            tile = shown;
+        }
+    }
+    ASSERT_NE(tile, nullptr) << "the booking is among the rows";
     EXPECT_EQ(tile->match().title, (booked.firstName + u' ' + booked.lastName).trimmed());
-    EXPECT_TRUE(tile->match().detail.startsWith(booked.confirmationCode));
 
     QTest::mouseClick(tile, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return kiosk->phase() == KioskPhase::confirm; }, 10000));

@@ -296,10 +296,16 @@ TEST_F(KioskTest, SevenQuickCornerTapsAskForTheStationPin)
     tapCorner(1);
     settle();
     EXPECT_EQ(pinSheet(), nullptr) << "the pause lost the six taps";
+    QTest::qWait(300);
 
     tapCorner(5);
+    EXPECT_EQ(pinSheet(), nullptr);
     // Taps beside the idle card count as well.
-    QTest::mouseClick(kiosk, Qt::LeftButton, {}, QPoint(kiosk->width() - 10, kiosk->height() - 10));
+    const QPoint beside(kiosk->width() - 10, kiosk->height() - 10);
+    QWidget* idleScreen = kiosk->childAt(beside);
+    ASSERT_NE(idleScreen, nullptr);
+    QTest::mouseClick(idleScreen, Qt::LeftButton, {}, idleScreen->mapFrom(kiosk, beside));
+    EXPECT_EQ(pinSheet(), nullptr);
     tapCorner(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pinSheet() != nullptr; }, 2000));
     PinEntrySheet* sheet = pinSheet();
