@@ -24,7 +24,8 @@ constexpr std::string_view help =
     "Preferences are kept in $XDG_CONFIG_HOME/vorn/vorn-registration, pictures\n"
     "and the Local Mode data in $XDG_DATA_HOME/vorn/vorn-registration: point\n"
     "both elsewhere to run a second station on the same computer. F11 (or\n"
-    "Window > Full Screen) puts the window in full screen and back.\n";
+    "Window > Full Screen) puts the window in full screen and back; the self\n"
+    "check-in kiosk keeps it full screen until staff leave the kiosk.\n";
 
 }  // namespace
 

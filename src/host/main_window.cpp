@@ -7,6 +7,7 @@
 #include "services/app_state.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -64,7 +65,34 @@ void MainWindow::install(const PlatformServices& services)
         connect(fullScreen_, &QAction::triggered, control,
                 [control](bool on) { control->setFullScreen(on); });
         connect(control, &WindowControl::fullScreenChanged, fullScreen_, &QAction::setChecked);
+        connect(control, &WindowControl::fullScreenHeldChanged, this, &MainWindow::lockDown);
+        lockDown(control->holdsFullScreen());
     }
+}
+
+void MainWindow::lockDown(bool locked)
+{
+    lockedDown_ = locked;
+    menuBar()->setVisible(!locked);
+    for (QAction* menu : menuBar()->actions()) {
+        menu->setEnabled(!locked);
+        if (QMenu* items = menu->menu()) {
+            for (QAction* item : items->actions()) {
+                item->setEnabled(!locked);
+            }
+        }
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A guest at the kiosk cannot close it (Alt+F4 and the like); staff leave
+    // the kiosk first. A session that ends is not held up.
+    if (lockedDown_ && !qApp->isSavingSession()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 AppRoot* MainWindow::root() const

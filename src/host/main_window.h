@@ -28,10 +28,17 @@ public:
     WindowPlacement* placement() const { return placement_; }
     QAction* fullScreenAction() const { return fullScreen_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildMenu();
+    // While the kiosk holds the window full screen, its menu and their shortcuts
+    // (quit, minimize, full screen) are gone and closing it is refused.
+    void lockDown(bool locked);
 
     QAction* fullScreen_ = nullptr;
+    bool lockedDown_ = false;
     WindowPlacement* placement_ = nullptr;
 };
 

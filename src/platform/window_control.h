@@ -20,8 +20,17 @@ public:
     virtual void setFullScreen(bool on) = 0;
     virtual bool isFullScreen() const = 0;
 
+    // While held (the self check-in kiosk shows), the window is full screen and
+    // stays so: setFullScreen(false) is refused, a window manager that takes full
+    // screen away has it back at once, and the host offers no menu, shortcut or
+    // close that would leave. Letting go gives back the window's own placement when
+    // holding it was what made it full screen.
+    virtual void holdFullScreen(bool hold) = 0;
+    virtual bool holdsFullScreen() const = 0;
+
 Q_SIGNALS:
     void fullScreenChanged(bool on);
+    void fullScreenHeldChanged(bool held);
 };
 
 }  // namespace vorn

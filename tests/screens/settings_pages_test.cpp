@@ -117,12 +117,14 @@ TEST_F(SettingsPagesTest, StationPageOffersTheStationsThisDeviceCanRun)
               "Photography queue with register + capture.");
     EXPECT_EQ(page->row(StationType::preview)->accessory(), ListRow::Accessory::none);
 
-    // The kiosk's screen is not on this device: its row says so and does nothing.
-    ListRow* kiosk = page->row(StationType::kiosk);
-    EXPECT_FALSE(kiosk->isInteractive());
-    EXPECT_EQ(kiosk->value(), "Not available yet");
-    QTest::mouseClick(kiosk, Qt::LeftButton);
+    // The entitlements desk's screen is not on this device: its row says so and
+    // does nothing.
+    ListRow* unavailable = page->row(StationType::entitlements);
+    EXPECT_FALSE(unavailable->isInteractive());
+    EXPECT_EQ(unavailable->value(), "Not available yet");
+    QTest::mouseClick(unavailable, Qt::LeftButton);
     EXPECT_EQ(state->stationType(), StationType::camera);
+    EXPECT_TRUE(page->row(StationType::kiosk)->isInteractive());
 
     click(page->row(StationType::preview));
     EXPECT_EQ(state->stationType(), StationType::preview);
@@ -135,9 +137,9 @@ TEST_F(SettingsPagesTest, StationPageOffersTheStationsThisDeviceCanRun)
 
 TEST_F(SettingsPagesTest, StationPageStillLeadsAwayFromAStationThisDeviceCannotRun)
 {
-    state->settings().setStationType(StationType::kiosk);
+    state->settings().setStationType(StationType::entitlements);
     auto* page = openPage<StationSettingsPage>();
-    EXPECT_EQ(page->row(StationType::kiosk)->accessory(), ListRow::Accessory::checkmark);
+    EXPECT_EQ(page->row(StationType::entitlements)->accessory(), ListRow::Accessory::checkmark);
     click(page->row(StationType::elf));
     EXPECT_EQ(state->stationType(), StationType::elf);
 }

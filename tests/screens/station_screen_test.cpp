@@ -19,6 +19,7 @@
 #include "station_fixture.h"
 #include "station_harness.h"
 #include "stations/camera_station.h"
+#include "stations/kiosk_station.h"
 #include "stations/santa_station.h"
 #include "widgets/cloud_banner.h"
 #include "widgets/connection_pulse.h"
@@ -161,28 +162,21 @@ TEST_F(StationScreenTest, RelaunchingShowsTheIndicator)
     EXPECT_TRUE(screen->disconnectedPanel()->relaunchButton()->isHidden());
 }
 
-TEST_F(StationScreenTest, KioskStandsAloneWithoutBarOrGearYetLeadsToTheSettings)
+TEST_F(StationScreenTest, KioskStandsAloneAndItsStaffExitLeadsToTheSettings)
 {
     state->settings().setStationType(StationType::kiosk);
     auto* screen = open(new StationScreen(*state, standalone));
     screen->renderNow();
     EXPECT_EQ(screen->navigationBar(), nullptr);
     EXPECT_TRUE(screen->findChildren<IconButton*>().isEmpty());
-    // No kiosk on this device yet: the page says so, and is no dead end.
-    auto* kiosk = screen->findChild<StationUnavailablePage*>();
+    auto* kiosk = screen->findChild<KioskStation*>();
     ASSERT_NE(kiosk, nullptr);
-    EXPECT_EQ(kiosk->type(), StationType::kiosk);
-    QStringList texts;
-    for (const ThemedLabel* label : kiosk->findChildren<ThemedLabel*>()) {
-        texts.append(label->text());
-    }
-    EXPECT_TRUE(texts.contains(QStringLiteral("Self Check-In")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("This station is not available on this device.")));
-    EXPECT_EQ(kiosk->settingsButton()->text(), QStringLiteral("Open Settings"));
-    kiosk->settingsButton()->setFocus();
-    QTest::keyClick(kiosk->settingsButton(), Qt::Key_Return);
+    EXPECT_EQ(kiosk->geometry(), screen->rect()) << "the whole window";
+    EXPECT_TRUE(platform.window.isFullScreen());
+    Q_EMIT kiosk->settingsRequested();
     settle();
     EXPECT_NE(topPage<SettingsScreen>(), nullptr);
+    EXPECT_FALSE(platform.window.holdsFullScreen()) << "staff in the settings may leave full screen";
 }
 
 TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)

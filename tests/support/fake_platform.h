@@ -85,14 +85,31 @@ public:
     void setTitle(const QString& t) override { title = t; }
     void setKeepAbove(bool a) override { above = a; }
     bool keepsAbove() const override { return above; }
+    bool held = false;
     void setFullScreen(bool on) override
     {
+        if (held && !on) {
+            return;
+        }
         if (fullScreen != on) {
             fullScreen = on;
             Q_EMIT fullScreenChanged(on);
         }
     }
     bool isFullScreen() const override { return fullScreen; }
+    void holdFullScreen(bool hold) override
+    {
+        if (held == hold) {
+            return;
+        }
+        held = hold;
+        if (hold && !fullScreen) {
+            fullScreen = true;
+            Q_EMIT fullScreenChanged(true);
+        }
+        Q_EMIT fullScreenHeldChanged(hold);
+    }
+    bool holdsFullScreen() const override { return held; }
 };
 
 class FakeAppearance : public Appearance {

@@ -1,6 +1,7 @@
 #include "platform/adapters/qt_window_control.h"
 
 #include <QEvent>
+#include <QTimer>
 
 namespace vorn {
 
@@ -41,7 +42,7 @@ bool QtWindowControl::keepsAbove() const
 
 void QtWindowControl::setFullScreen(bool on)
 {
-    if (!window_ || window_->isFullScreen() == on) {
+    if (!window_ || window_->isFullScreen() == on || (held_ && !on)) {
         return;
     }
     // Only the full-screen flag flips, so a window that was maximized before
@@ -54,6 +55,40 @@ bool QtWindowControl::isFullScreen() const
     return window_ && window_->isFullScreen();
 }
 
+void QtWindowControl::holdFullScreen(bool hold)
+{
+    if (!window_ || hold == held_) {
+        return;
+    }
+    held_ = hold;
+    if (hold) {
+        beforeHold_.clear();
+        if (!window_->isFullScreen()) {
+            beforeHold_ = window_->saveGeometry();
+        }
+        keepFullScreen();
+    } else if (!beforeHold_.isEmpty() && window_->isFullScreen() && window_->isVisible()) {
+        window_->restoreGeometry(beforeHold_);
+        beforeHold_.clear();
+    }
+    Q_EMIT fullScreenHeldChanged(hold);
+}
+
+void QtWindowControl::keepFullScreen()
+{
+    if (!window_ || !held_) {
+        return;
+    }
+    const Qt::WindowStates state = window_->windowState();
+    if (state.testFlag(Qt::WindowFullScreen) && !state.testFlag(Qt::WindowMinimized)) {
+        return;
+    }
+    window_->setWindowState((state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    if (window_->isVisible()) {
+        window_->activateWindow();
+    }
+}
+
 bool QtWindowControl::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowStateChange) {
@@ -61,6 +96,11 @@ bool QtWindowControl::eventFilter(QObject* watched, QEvent* event)
         if (now != fullScreen_) {
             fullScreen_ = now;
             Q_EMIT fullScreenChanged(now);
+        }
+        if (held_) {
+            // After the change has run its course: a station's own placement that
+            // comes back as the kiosk goes lets go of the hold first.
+            QTimer::singleShot(0, this, &QtWindowControl::keepFullScreen);
         }
     }
     return WindowControl::eventFilter(watched, event);

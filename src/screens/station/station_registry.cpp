@@ -4,6 +4,7 @@
 #include "stations/checkout_station.h"
 #include "stations/elf_station.h"
 #include "stations/host_station.h"
+#include "stations/kiosk_station.h"
 #include "stations/overview_station.h"
 #include "stations/preview_station.h"
 #include "stations/santa_station.h"
@@ -24,6 +25,7 @@ QWidget* make(AppState& state)
 // and the frame shows it from then on.
 constexpr std::pair<StationType, StationFactory> kStations[] = {
     {StationType::host, &make<HostStation>},
+    {StationType::kiosk, &make<KioskStation>},
     {StationType::elf, &make<ElfStation>},
     {StationType::camera, &make<CameraStation>},
     {StationType::preview, &make<PreviewStation>},

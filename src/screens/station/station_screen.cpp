@@ -16,6 +16,7 @@
 #include "services/network_util.h"
 #include "services/detached.h"
 #include "services/theme_images.h"
+#include "stations/kiosk_station.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/system_colors.h"
@@ -138,6 +139,9 @@ void StationScreen::arrange(bool bare)
         // The kiosk has its own unattended-screen behaviour and its own way to
         // staff settings.
         outer_ = makeStation(StationType::kiosk);
+        if (auto* kiosk = qobject_cast<KioskStation*>(outer_)) {
+            connect(kiosk, &KioskStation::settingsRequested, this, &StationScreen::openSettings);
+        }
         layout_->addWidget(outer_);
         return;
     }
