@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <tuple>
 
 class QSlider;
 class QStackedLayout;

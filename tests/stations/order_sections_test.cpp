@@ -283,7 +283,7 @@ TEST_F(OrderSectionsTest, TheQueueStationsDetailPageCarriesTheSections)
     ASSERT_FALSE(state->catalogAvailable()) << "an empty catalog offers nothing";
     auto* station = open(new CameraStation(*state));
     station->renderNow();
-    QTest::mouseClick(station->cardFor(5), Qt::LeftButton);
+    QTest::mouseClick(station->cardFor(5), Qt::LeftButton, {}, QPoint(80, 20));
     settle();
     auto* page = topPage<CustomerDetailSheet>();
     ASSERT_NE(page, nullptr);
