@@ -205,7 +205,7 @@ TEST_F(CustomerDataEndToEnd, CheckoutHandsAGuestOffAndThePanelShowsTheirOrderWit
     ASSERT_TRUE(data->showsOrder());
     const QStringList texts = shownTexts(data->orderView());
     for (const char* expected : {"Holiday Pack ×3", "$37.50", "Ornament", "$25.00", "$62.50"}) {
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(u'|').toStdString();
     }
 }
 

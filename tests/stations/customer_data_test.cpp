@@ -143,7 +143,7 @@ TEST_F(CustomerDataTest, WaitsForTheFollowedStationThenShowsTheOrder)
     ASSERT_TRUE(station->showsOrder());
     const QStringList shown = texts(station->orderView());
     for (const char* text : {"Ana Berg", "ITEMS", "Holiday Pack ×3", "$37.50", "Prepaid total"}) {
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join(u'|').toStdString();
     }
 
     handOff(person(8, QStringLiteral("Bo"), QStringLiteral("Ek")), std::nullopt);

@@ -4,11 +4,13 @@
 #include "kit/button.h"
 #include "kit/empty_state.h"
 #include "kit/list_row.h"
+#include "kit/navigation_bar.h"
 #include "kit/section_header.h"
 #include "kit/text_field.h"
 #include "kit/themed_label.h"
 #include "order_api.h"
 #include "qt_printers.h"
+#include "run_task.h"
 #include "station_fixture.h"
 #include "station_harness.h"
 #include "stations/entitlements_model.h"
@@ -332,7 +334,7 @@ TEST(EntitlementsOverHttp, TheCodeNeverChangesThePathAndCountsReadLeniently)
         }
         const QString segment =
             QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(c.code)));
-        EXPECT_EQ(targets, QStringList{u"/api/entitlements/" + segment});
+        EXPECT_EQ(targets, QStringList{QStringLiteral("/api/entitlements/") + segment});
         EXPECT_EQ(page->availableLabel()->text(), QString::fromUtf8(c.shown));
         delete page;
     }
