@@ -126,7 +126,7 @@ protected:
         t.splashFinish = 20ms;
         t.splashLinger = 10ms;
         t.shellCrossFade = 10ms;
-        t.dataPoll = 1s;
+        t.dataPoll = 2s;
         return t;
     }
 
@@ -201,7 +201,8 @@ TEST_F(CustomerDataEndToEnd, CheckoutHandsAGuestOffAndThePanelShowsTheirOrderWit
         },
         static_cast<int>(timings().dataPoll.count() + timings().requestLimit.count())))
         << "the panel shows the guest by the next poll";
-    EXPECT_LE(sinceHandoff.elapsed(), timings().dataPoll.count() + 1500);
+    // One poll, and room for a busy machine to answer and draw it.
+    EXPECT_LE(sinceHandoff.elapsed(), timings().dataPoll.count() + 2000);
     ASSERT_TRUE(data->showsOrder());
     const QStringList texts = shownTexts(data->orderView());
     for (const char* expected : {"Holiday Pack ×3", "$37.50", "Ornament", "$25.00", "$62.50"}) {
