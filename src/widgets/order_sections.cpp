@@ -168,8 +168,11 @@ void PreBookSection::render()
                         1);
         add_ = new Button(tr("Add Packages"), Button::Kind::tinted);
         add_->setSize(Button::Size::small);
-        connect(add_, &QAbstractButton::clicked, this,
-                [this] { detach(choosePackages(), "choosing packages"); });
+        // Queued: the section rebuilds its rows, this button among them, once the
+        // packages were chosen.
+        connect(
+            add_, &QAbstractButton::clicked, this,
+            [this] { detach(choosePackages(), "choosing packages"); }, Qt::QueuedConnection);
         line->addWidget(add_);
         section_->addRow(panelRow(line));
         return;
@@ -201,10 +204,12 @@ void PreBookSection::render()
         line->addWidget(b);
     }
     line->addStretch(1);
-    connect(change_, &QAbstractButton::clicked, this,
-            [this] { detach(choosePackages(), "changing packages"); });
-    connect(removeAll_, &QAbstractButton::clicked, this,
-            [this] { detach(removeAll(), "removing every package"); });
+    connect(
+        change_, &QAbstractButton::clicked, this,
+        [this] { detach(choosePackages(), "changing packages"); }, Qt::QueuedConnection);
+    connect(
+        removeAll_, &QAbstractButton::clicked, this,
+        [this] { detach(removeAll(), "removing every package"); }, Qt::QueuedConnection);
     section_->addRow(panelRow(line));
 }
 
