@@ -31,7 +31,7 @@ QString customerName(const Registration& registration);
 
 // One line of the order as the guest reads it at the counter.
 struct OrderLine {
-    QString title;   // the item's title, with " ×N" from two on
+    QString title;  // the item's title, with " ×N" from two on
     bool isAddon = false;
     QString amount;  // price × quantity as money
 

@@ -60,9 +60,9 @@ QWidget* itemRow(const OrderLine& line)
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(14);
     const char16_t glyph = line.isAddon ? icons::addCircle : icons::inventory2;
-    auto* icon = new ThemedLabel(QString(QChar(glyph)),
-                                 line.isAddon ? TextRole::accent : TextRole::secondary,
-                                 fonts::icon(26));
+    auto* icon =
+        new ThemedLabel(QString(QChar(glyph)),
+                        line.isAddon ? TextRole::accent : TextRole::secondary, fonts::icon(26));
     icon->setFixedWidth(30);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* title = new ThemedLabel(line.title, TextRole::text,
@@ -97,8 +97,8 @@ CustomerDataStation::CustomerDataStation(AppState& state, QWidget* parent)
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 6, 8, 7);
     barRow->setSpacing(8);
-    auto* docIcon = new ThemedLabel(QString(QChar(icons::description)), TextRole::heading,
-                                    fonts::icon(22));
+    auto* docIcon =
+        new ThemedLabel(QString(QChar(icons::description)), TextRole::heading, fonts::icon(22));
     docIcon->setAccessibleName(tr("Customer Data"));
     barRow->addWidget(docIcon);
     barRow->addWidget(
@@ -113,8 +113,8 @@ CustomerDataStation::CustomerDataStation(AppState& state, QWidget* parent)
     // Waiting: a quiet line in the middle of the window.
     auto* waitingColumn = new QVBoxLayout(waitingPage_);
     waitingColumn->addStretch(1);
-    auto* person = new ThemedLabel(QString(QChar(icons::badge)), TextRole::secondary,
-                                   fonts::icon(48));
+    auto* person =
+        new ThemedLabel(QString(QChar(icons::badge)), TextRole::secondary, fonts::icon(48));
     person->setAlignment(Qt::AlignCenter);
     person->setAccessibleName(tr("Waiting"));
     waitingColumn->addWidget(person);
@@ -254,7 +254,8 @@ void CustomerDataStation::buildOrder(const OrderView& view)
         column->addLayout(total);
     }
     if (!view.promo.isEmpty()) {
-        auto* promo = new ThemedLabel(view.promo, TextRole::accent, fonts::sized(18, QFont::DemiBold));
+        auto* promo =
+            new ThemedLabel(view.promo, TextRole::accent, fonts::sized(18, QFont::DemiBold));
         promo->setContentsMargins(0, 14, 0, 0);
         column->addWidget(promo);
     }

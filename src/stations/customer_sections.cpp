@@ -10,8 +10,7 @@ namespace vorn {
 
 namespace {
 
-QCoro::Task<> openPackagePage(QPointer<AppState> state, QWidget* context,
-                              Registration registration)
+QCoro::Task<> openPackagePage(QPointer<AppState> state, QWidget* context, Registration registration)
 {
     if (!state) {
         co_return;

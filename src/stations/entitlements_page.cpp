@@ -10,7 +10,8 @@
 namespace vorn {
 
 EntitlementsPage::EntitlementsPage(AppState& state, QWidget* parent)
-    : QWidget(parent), bar_(new NavigationBar(tr("Entitlements"))),
+    : QWidget(parent),
+      bar_(new NavigationBar(tr("Entitlements"))),
       station_(new EntitlementsStation(state))
 {
     auto* layout = new QVBoxLayout(this);

@@ -202,8 +202,8 @@ void EntitlementsStation::render()
         [](CustomerCard* card, const Registration& r) { return card->setContent(r); });
     list_->setVisible(!rows.isEmpty());
     empty_->setVisible(rows.isEmpty());
-    empty_->set(icons::confirmationNumber,
-                searching ? tr("No customers match that search") : tr("No completed customers yet"));
+    empty_->set(icons::confirmationNumber, searching ? tr("No customers match that search")
+                                                     : tr("No completed customers yet"));
 }
 
 // --- The detail page -----------------------------------------------------------------
@@ -229,9 +229,9 @@ EntitlementsDetailPage::EntitlementsDetailPage(AppState& state, Registration reg
     body->setContentsMargins(0, 12, 0, 24);
     body->setSpacing(14);
     const bool withCode = hasEntitlementCode(registration_);
-    auto* codeText = new ThemedLabel(withCode ? tr("Photo code ") + *registration_.code
-                                              : codeLine(registration_),
-                                     TextRole::secondary, fonts::sized(15));
+    auto* codeText = new ThemedLabel(
+        withCode ? tr("Photo code ") + *registration_.code : codeLine(registration_),
+        TextRole::secondary, fonts::sized(15));
     codeText->setAlignment(Qt::AlignCenter);
     codeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->addWidget(codeText);

@@ -64,8 +64,7 @@ void notifyChanged(const OrderSectionHooks& hooks)
 
 // --- Pre-booked items ----------------------------------------------------------------
 
-PreBookSection::PreBookSection(OrderSectionHooks hooks, Registration registration,
-                               QWidget* parent)
+PreBookSection::PreBookSection(OrderSectionHooks hooks, Registration registration, QWidget* parent)
     : QWidget(parent),
       hooks_(std::move(hooks)),
       registration_(std::move(registration)),
@@ -163,9 +162,8 @@ void PreBookSection::render()
     if (!hasPreBookedItems(order_)) {
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
-        line->addWidget(new ThemedLabel(tr("No packages selected"), TextRole::secondary,
-                                        fonts::sized(15)),
-                        1);
+        line->addWidget(
+            new ThemedLabel(tr("No packages selected"), TextRole::secondary, fonts::sized(15)), 1);
         add_ = new Button(tr("Add Packages"), Button::Kind::tinted);
         add_->setSize(Button::Size::small);
         // Queued: the section rebuilds its rows, this button among them, once the
@@ -215,8 +213,7 @@ void PreBookSection::render()
 
 // --- Opt-ins -------------------------------------------------------------------------
 
-OptInsSection::OptInsSection(OrderSectionHooks hooks, Registration registration,
-                             QWidget* parent)
+OptInsSection::OptInsSection(OrderSectionHooks hooks, Registration registration, QWidget* parent)
     : QWidget(parent),
       hooks_(std::move(hooks)),
       registration_(std::move(registration)),

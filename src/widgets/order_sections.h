@@ -38,8 +38,7 @@ struct OrderSectionHooks {
 class PreBookSection : public QWidget {
     Q_OBJECT
 public:
-    PreBookSection(OrderSectionHooks hooks, Registration registration,
-                   QWidget* parent = nullptr);
+    PreBookSection(OrderSectionHooks hooks, Registration registration, QWidget* parent = nullptr);
 
     bool isLoading() const { return loading_; }
     const std::optional<PreBookOrder>& order() const { return order_; }

@@ -149,20 +149,23 @@ TEST_F(CustomerDataEndToEnd, CheckoutHandsAGuestOffAndThePanelShowsTheirOrderWit
     // Someone at checkout, with an order bought online.
     CheckoutStation* station = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (station = checkout->station<CheckoutStation>()) && station->cardCount() > 0; },
+        [&] {
+            return (station = checkout->station<CheckoutStation>()) && station->cardCount() > 0;
+        },
         10000));
     const Registration guest = checkout->root->state().queue().first();
     server->withCore([&](sim::CoreApi& api) {
-        api.event().setOrder(guest.id, Json{{"order_status", 1},
-                                            {"total", 62.5},
-                                            {"packages", Json::array({Json{{"title", "Holiday Pack"},
-                                                                           {"price", 12.5},
-                                                                           {"quantity", 3},
-                                                                           {"is_addon", false}},
-                                                                      Json{{"title", "Ornament"},
-                                                                           {"price", 25},
-                                                                           {"quantity", 1},
-                                                                           {"is_addon", true}}})}});
+        api.event().setOrder(guest.id,
+                             Json{{"order_status", 1},
+                                  {"total", 62.5},
+                                  {"packages", Json::array({Json{{"title", "Holiday Pack"},
+                                                                 {"price", 12.5},
+                                                                 {"quantity", 3},
+                                                                 {"is_addon", false}},
+                                                            Json{{"title", "Ornament"},
+                                                                 {"price", 25},
+                                                                 {"quantity", 1},
+                                                                 {"is_addon", true}}})}});
         return 0;
     });
 
@@ -206,7 +209,8 @@ TEST_F(CustomerDataEndToEnd, CheckoutHandsAGuestOffAndThePanelShowsTheirOrderWit
     ASSERT_TRUE(data->showsOrder());
     const QStringList texts = shownTexts(data->orderView());
     for (const char* expected : {"Holiday Pack ×3", "$37.50", "Ornament", "$25.00", "$62.50"}) {
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
+            << expected << " in " << texts.join(u'|').toStdString();
     }
 }
 
@@ -264,14 +268,17 @@ TEST_F(CustomerDataEndToEnd, TheOverviewsEntitlementsPageAddsFiveToACode)
     ASSERT_NE(five, nullptr);
     QTest::mouseClick(five, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return detail->detail().successMessage.has_value() || detail->detail().errorMessage; },
+        [&] {
+            return detail->detail().successMessage.has_value() || detail->detail().errorMessage;
+        },
         10000));
     EXPECT_EQ(detail->successLabel()->text(), QStringLiteral("Added 5 entitlements."));
     EXPECT_EQ(purchased(), before + 5);
     EXPECT_EQ(detail->availableLabel()->text(),
               QString::number(std::get<Json>(server->withCore([&](sim::CoreApi& api) {
                                   return api.event().entitlements(*guest.code);
-                              }))["available"].get<qint64>()));
+                              }))["available"]
+                                  .get<qint64>()));
 }
 
 }  // namespace

@@ -55,9 +55,10 @@ TEST(CustomerDataOrderView, NameFactsAndMoney)
     EXPECT_EQ(view.facts, (QStringList{"Code P-104", "12:15 AM", "checkout"}))
         << "the raw stage when the Core sent no wording for it";
     ASSERT_EQ(view.items.size(), 2);
-    EXPECT_EQ(view.items[0], (OrderLine{QStringLiteral("Holiday Pack ×3"), false,
-                                        QStringLiteral("$37.50")}));
-    EXPECT_EQ(view.items[1], (OrderLine{QStringLiteral("Ornament"), true, QStringLiteral("$12.00")}));
+    EXPECT_EQ(view.items[0],
+              (OrderLine{QStringLiteral("Holiday Pack ×3"), false, QStringLiteral("$37.50")}));
+    EXPECT_EQ(view.items[1],
+              (OrderLine{QStringLiteral("Ornament"), true, QStringLiteral("$12.00")}));
     EXPECT_EQ(view.prepaidTotal, QStringLiteral("$49.50"));
 
     // A clock time without a date shows no time; a test code is no code; no
@@ -143,7 +144,8 @@ TEST_F(CustomerDataTest, WaitsForTheFollowedStationThenShowsTheOrder)
     ASSERT_TRUE(station->showsOrder());
     const QStringList shown = texts(station->orderView());
     for (const char* text : {"Ana Berg", "ITEMS", "Holiday Pack ×3", "$37.50", "Prepaid total"}) {
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text)))
+            << text << " in " << shown.join(u'|').toStdString();
     }
 
     handOff(person(8, QStringLiteral("Bo"), QStringLiteral("Ek")), std::nullopt);

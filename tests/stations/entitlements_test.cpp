@@ -51,8 +51,7 @@ TEST(EntitlementRows, CompletedTodayOrEveryMatchOnce)
 {
     Registration waiting = customer(2, "Bo", "B2", "checked_in");
     waiting.email = QStringLiteral("BO@example.com");
-    const QList<Registration> today = {customer(1, "Ana", "A1"), waiting,
-                                       customer(3, "Cy", "C3")};
+    const QList<Registration> today = {customer(1, "Ana", "A1"), waiting, customer(3, "Cy", "C3")};
     const QList<Registration> allTime = {customer(9, "Anika", "OLD9"), customer(1, "Ana", "A1"),
                                          customer(2, "Bo", "B2", "complete")};
 
@@ -281,7 +280,8 @@ TEST_F(EntitlementsTest, FailuresDisableAddingUntilThePageOpensAgain)
     ASSERT_TRUE(page->presetButtons()[0]->isEnabled());
     QTest::mouseClick(page->presetButtons()[0], Qt::LeftButton);
     settle();
-    EXPECT_EQ(page->errorLabel()->text(), QStringLiteral("Entitlements are turned off on this Core."));
+    EXPECT_EQ(page->errorLabel()->text(),
+              QStringLiteral("Entitlements are turned off on this Core."));
     EXPECT_FALSE(page->presetButtons()[0]->isEnabled());
 
     Entitlements silent;
@@ -315,8 +315,8 @@ TEST(EntitlementsOverHttp, TheCodeNeverChangesThePathAndCountsReadLeniently)
         Json available;
         const char* shown;
     };
-    for (const Case& c : {Case{"a/b", "7", "7"}, Case{"../status", 7.9, "7"},
-                          Case{"P 1", nullptr, "0"}}) {
+    for (const Case& c :
+         {Case{"a/b", "7", "7"}, Case{"../status", 7.9, "7"}, Case{"P 1", nullptr, "0"}}) {
         SCOPED_TRACE(c.code);
         h.venue.core.reset();
         h.venue.core.setDefaultAnswer([&](const RecordedRequest& request) {

@@ -1,6 +1,7 @@
 // The pre-booked items and opt-ins sections of a customer's detail page: what
 // they show of the order and the consents, and what they send.
 
+#include "widgets/order_sections.h"
 #include "kit/action_button.h"
 #include "kit/button.h"
 #include "kit/dialog.h"
@@ -16,7 +17,6 @@
 #include "stations/camera_station.h"
 #include "stations/customer_sections.h"
 #include "widgets/customer_detail_sheet.h"
-#include "widgets/order_sections.h"
 #include "widgets/queue_card.h"
 
 #include <QVBoxLayout>

@@ -148,51 +148,41 @@ VORN_GALLERY({.screen = "station-customer-data",
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
-VORN_GALLERY({.screen = "station-entitlements",
-              .state = "list",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "station-entitlements", .state = "list", .build = [](Fixture& f) {
                   connected(f, StationType::entitlements);
-                  test::editData(*f.state, [](StationData& d) { d.registrations = completedDay(); });
+                  test::editData(*f.state,
+                                 [](StationData& d) { d.registrations = completedDay(); });
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
-VORN_GALLERY({.screen = "station-entitlements",
-              .state = "empty",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "station-entitlements", .state = "empty", .build = [](Fixture& f) {
                   connected(f, StationType::entitlements);
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
-VORN_GALLERY({.screen = "station-entitlements",
-              .state = "off",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "station-entitlements", .state = "off", .build = [](Fixture& f) {
                   connected(f, StationType::entitlements);
                   test::editData(*f.state,
                                  [](StationData& d) { d.entitlementConfig.enabled = false; });
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
               }});
 
-VORN_GALLERY({.screen = "station-entitlements",
-              .state = "overview-page",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "station-entitlements", .state = "overview-page", .build = [](Fixture& f) {
                   connected(f, StationType::overview);
-                  test::editData(*f.state, [](StationData& d) { d.registrations = completedDay(); });
+                  test::editData(*f.state,
+                                 [](StationData& d) { d.registrations = completedDay(); });
                   auto* navigator = new Navigator(new QWidget);
                   navigator->push(new EntitlementsPage(*f.state));
                   return navigator;
               }});
 
-VORN_GALLERY({.screen = "entitlements-detail",
-              .state = "presets",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "entitlements-detail", .state = "presets", .build = [](Fixture& f) {
                   auto api = connected(f, StationType::entitlements);
                   api->counts = counts(7, 9, 2);
                   return detailPage(f, guest(1, "Eleanor", "Whitfield", "K517Q"));
               }});
 
-VORN_GALLERY({.screen = "entitlements-detail",
-              .state = "added",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "entitlements-detail", .state = "added", .build = [](Fixture& f) {
                   auto api = connected(f, StationType::entitlements);
                   api->counts = counts(7, 9, 2);
                   api->addAnswer = counts(10, 12, 2);
@@ -202,9 +192,7 @@ VORN_GALLERY({.screen = "entitlements-detail",
                   return navigator;
               }});
 
-VORN_GALLERY({.screen = "entitlements-detail",
-              .state = "slider",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "entitlements-detail", .state = "slider", .build = [](Fixture& f) {
                   auto api = connected(f, StationType::entitlements);
                   test::editData(*f.state, [](StationData& d) {
                       d.entitlementConfig.addMode = QStringLiteral("slider");
@@ -216,17 +204,13 @@ VORN_GALLERY({.screen = "entitlements-detail",
                   return detailPage(f, guest(2, "Marcus", "Okafor", "K554Q"));
               }});
 
-VORN_GALLERY({.screen = "entitlements-detail",
-              .state = "unreachable",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "entitlements-detail", .state = "unreachable", .build = [](Fixture& f) {
                   auto api = connected(f, StationType::entitlements);
                   api->counts.reset();
                   return detailPage(f, guest(1, "Eleanor", "Whitfield", "K517Q"));
               }});
 
-VORN_GALLERY({.screen = "entitlements-detail",
-              .state = "no-code",
-              .build = [](Fixture& f) {
+VORN_GALLERY({.screen = "entitlements-detail", .state = "no-code", .build = [](Fixture& f) {
                   connected(f, StationType::entitlements);
                   return detailPage(f, guest(3, "Priya", "Raman", nullptr));
               }});
