@@ -267,6 +267,7 @@ void CustomerDataStation::buildOrder(const OrderView& view)
     }
     column->addStretch(1);
     orderColumn_->addWidget(orderContent_);
+    orderContent_->show();
 }
 
 QCoro::Task<> CustomerDataStation::chooseStation()

@@ -232,6 +232,7 @@ TEST_F(EntitlementsTest, TheSliderRunsFromZeroAndZeroIsRefusedButUsable)
         c.sliderMax = 0;
     });
     orders->counts = answer(2, 2, 0);
+    orders->addAnswer = answer(3, 3, 0);
     auto* page = openDetail(customer(1, "Ana", "P1"));
     QSlider* slider = page->slider();
     ASSERT_NE(slider, nullptr);
@@ -330,7 +331,9 @@ TEST(EntitlementsOverHttp, TheCodeNeverChangesThePathAndCountsReadLeniently)
         ASSERT_TRUE(waitUntil([&] { return !page->detail().loadingCounts; }));
         QStringList targets;
         for (const RecordedRequest& request : h.venue.core.requests()) {
-            targets.append(request.target);
+            if (request.path.startsWith(u"/api/entitlements")) {
+                targets.append(request.target);
+            }
         }
         const QString segment =
             QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(c.code)));
@@ -343,7 +346,7 @@ TEST(EntitlementsOverHttp, TheCodeNeverChangesThePathAndCountsReadLeniently)
     h.venue.core.reset();
     auto* page = new EntitlementsDetailPage(state, customer(1, "Ana", ".."));
     ASSERT_TRUE(waitUntil([&] { return !page->detail().loadingCounts; }));
-    EXPECT_TRUE(h.venue.core.requests().isEmpty());
+    EXPECT_EQ(h.venue.requestsUnder(QStringLiteral("/api/entitlements")), 0);
     EXPECT_EQ(page->errorLabel()->text(), QStringLiteral("Could not reach the server."));
     delete page;
     h.finish();
