@@ -1,19 +1,36 @@
 #include "stations/entitlements_page.h"
 
-#include "widgets/placeholder_page.h"
+#include "kit/navigation_bar.h"
+#include "stations/entitlements_station.h"
+#include "theme/app_theme.h"
 
-#include <QCoreApplication>
+#include <QPainter>
+#include <QVBoxLayout>
 
 namespace vorn {
 
-// Until the entitlements desk is built, the page says so.
-QWidget* entitlementsPage(AppState&)
+EntitlementsPage::EntitlementsPage(AppState& state, QWidget* parent)
+    : QWidget(parent),
+      bar_(new NavigationBar(tr("Entitlements"))),
+      station_(new EntitlementsStation(state))
 {
-    return new PlaceholderPage(
-        QCoreApplication::translate("vorn::EntitlementsPage", "Entitlements"), false,
-        QCoreApplication::translate("vorn::EntitlementsPage",
-                                    "The entitlements desk is not available on this device "
-                                    "yet."));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar_->addBackButton();
+    layout->addWidget(bar_);
+    layout->addWidget(station_, 1);
+    setFocusProxy(station_);
+}
+
+void EntitlementsPage::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), AppPalette::current().bg);
+}
+
+QWidget* entitlementsPage(AppState& state)
+{
+    return new EntitlementsPage(state);
 }
 
 }  // namespace vorn

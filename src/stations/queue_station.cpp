@@ -10,6 +10,7 @@
 #include "kit/themed_label.h"
 #include "services/app_state.h"
 #include "services/detached.h"
+#include "stations/customer_sections.h"
 #include "stations/station_search.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -194,9 +195,8 @@ void QueueStation::showDetail(const Registration& registration)
                              }
                          }});
     }
-    // The pre-booked order (while the catalog is available) and the opt-ins join
-    // the page as its extra sections, in that order, once they are built.
-    navigator->push(new CustomerDetailSheet(registration, std::move(actions)));
+    navigator->push(new CustomerDetailSheet(registration, std::move(actions),
+                                            customerSections(state_, registration)));
 }
 
 void QueueStation::act(const CardAction& action, const Registration& registration)

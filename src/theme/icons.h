@@ -5,8 +5,10 @@
 namespace vorn::icons {
 
 inline constexpr char16_t add = u'\ue145';
+inline constexpr char16_t addCircle = u'\ue147';
 inline constexpr char16_t arrowBack = u'\ue5c4';
 inline constexpr char16_t autoAwesome = u'\ue65f';
+inline constexpr char16_t badge = u'\uea67';
 inline constexpr char16_t business = u'\ue0af';
 inline constexpr char16_t cancel = u'\ue5c9';
 inline constexpr char16_t chat = u'\ue0b7';
@@ -19,7 +21,9 @@ inline constexpr char16_t chevronLeft = u'\ue5cb';
 inline constexpr char16_t chevronRight = u'\ue5cc';
 inline constexpr char16_t close = u'\ue5cd';
 inline constexpr char16_t cloudOff = u'\ue2c1';
+inline constexpr char16_t confirmationNumber = u'\ue638';
 inline constexpr char16_t creditCard = u'\ue870';
+inline constexpr char16_t description = u'\ue873';
 inline constexpr char16_t devices = u'\ue1b1';
 inline constexpr char16_t emergency = u'\ue1eb';
 inline constexpr char16_t error = u'\ue000';
@@ -29,6 +33,7 @@ inline constexpr char16_t fullscreen = u'\ue5d0';
 inline constexpr char16_t groups = u'\uf233';
 inline constexpr char16_t inbox = u'\ue156';
 inline constexpr char16_t info = u'\ue88e';
+inline constexpr char16_t inventory2 = u'\ue1a1';
 inline constexpr char16_t lan = u'\ueb2f';
 inline constexpr char16_t listAlt = u'\ue0ee';
 inline constexpr char16_t lock = u'\ue897';

@@ -188,9 +188,9 @@ TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)
         {StationType::preview, "vorn::PreviewStation"},
         {StationType::checkout, "vorn::CheckoutStation"},
         {StationType::overview, "vorn::OverviewStation"},
-        {StationType::entitlements, "vorn::StationUnavailablePage"},
+        {StationType::entitlements, "vorn::EntitlementsStation"},
         {StationType::santa, "vorn::SantaStation"},
-        {StationType::customerData, "vorn::StationUnavailablePage"},
+        {StationType::customerData, "vorn::CustomerDataStation"},
     };
     auto* screen = open(new StationScreen(*state, standalone));
     for (const auto& [type, screenClass] : cases) {

@@ -2,7 +2,9 @@
 
 #include "stations/camera_station.h"
 #include "stations/checkout_station.h"
+#include "stations/customer_data_station.h"
 #include "stations/elf_station.h"
+#include "stations/entitlements_station.h"
 #include "stations/host_station.h"
 #include "stations/kiosk_station.h"
 #include "stations/overview_station.h"
@@ -31,7 +33,9 @@ constexpr std::pair<StationType, StationFactory> kStations[] = {
     {StationType::preview, &make<PreviewStation>},
     {StationType::checkout, &make<CheckoutStation>},
     {StationType::overview, &make<OverviewStation>},
+    {StationType::entitlements, &make<EntitlementsStation>},
     {StationType::santa, &make<SantaStation>},
+    {StationType::customerData, &make<CustomerDataStation>},
 };
 
 }  // namespace
