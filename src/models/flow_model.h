@@ -96,6 +96,16 @@ struct FlowFigures {
 inline constexpr std::array<FlowStage, 2> stagesBeforeSanta{FlowStage::checkedIn,
                                                             FlowStage::elfDone};
 
+// How the flow model counts.
+struct FlowSettings {
+    int minimumGuests = 5;  // guests through a stage before its estimates show
+    int recentGuests = 10;  // guests the median and the service time look back on
+    std::chrono::seconds servedWindow{30 * 60};
+    std::chrono::seconds growthWindow{15 * 60};
+    std::chrono::seconds seenGap{60};  // polls further apart time nothing between them
+    int chartMinutes = 60;
+};
+
 // The station's own observation of the day's flow: fed each poll's registrations
 // with the poll's time, it keeps when each guest entered and left each stage and
 // works out the board's figures. Pure: no clock, no widgets, no files.
@@ -114,14 +124,7 @@ inline constexpr std::array<FlowStage, 2> stagesBeforeSanta{FlowStage::checkedIn
 // - A poll of another day than the one held starts the new day empty.
 class FlowModel {
 public:
-    struct Settings {
-        int minimumGuests = 5;
-        int recentGuests = 10;
-        std::chrono::seconds servedWindow{30 * 60};
-        std::chrono::seconds growthWindow{15 * 60};
-        std::chrono::seconds seenGap{60};
-        int chartMinutes = 60;
-    };
+    using Settings = FlowSettings;
 
     FlowModel() = default;
     explicit FlowModel(Settings settings) : settings_(settings) {}
