@@ -167,7 +167,6 @@ void FlowStageRow::setRow(const FlowRowView& row)
     if (row == row_) {
         return;
     }
-    const bool flagChanged = row.bottleneck != row_.bottleneck;
     row_ = row;
     title_->setText(row_.title);
     subtitle_->setText(row_.subtitle);
@@ -183,9 +182,7 @@ void FlowStageRow::setRow(const FlowRowView& row)
     chart_->setAccessibleName(row_.chartName);
     setAccessibleName(row_.bottleneck ? tr("%1, %2, the bottleneck").arg(row_.title, row_.subtitle)
                                       : tr("%1, %2").arg(row_.title, row_.subtitle));
-    if (flagChanged) {
-        update();
-    }
+    update();  // the outline and the dot
 }
 
 void FlowStageRow::paintEvent(QPaintEvent*)
