@@ -4,8 +4,8 @@
 // registrations the poll decoded, once with guests moving and once when nothing
 // moved; and writing the day's history out for the file.
 
-#include "flow_line.h"
 #include "models/flow_model.h"
+#include "flow_line.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,9 @@ struct Evening {
         for (const FlowSighting& s : seen) {
             Registration r;
             r.id = s.id;
-            r.status = s.place == FlowPlace::done ? QStringLiteral("complete")
-                                                  : flowStageStatus(static_cast<FlowStage>(s.place));
+            r.status = s.place == FlowPlace::done
+                           ? QStringLiteral("complete")
+                           : flowStageStatus(static_cast<FlowStage>(s.place));
             registrations.append(r);
         }
     }

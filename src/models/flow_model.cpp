@@ -150,11 +150,9 @@ bool FlowModel::observe(const QDateTime& at, std::span<const FlowSighting> sight
     } else {
         samples_.push_back({minute, waiting_});
     }
-    const qint64 keep = std::max<qint64>(settings_.chartMinutes,
-                                         std::chrono::duration_cast<std::chrono::minutes>(
-                                             settings_.growthWindow)
-                                                 .count() +
-                                             1);
+    const qint64 keep = std::max<qint64>(
+        settings_.chartMinutes,
+        std::chrono::duration_cast<std::chrono::minutes>(settings_.growthWindow).count() + 1);
     while (samples_.size() > 1 && samples_.front().minute <= minute - keep) {
         samples_.pop_front();
     }
@@ -194,9 +192,8 @@ FlowStageFigures FlowModel::stageFigures(int stage) const
         while (sample != samples_.cend() && sample->minute < m) {
             ++sample;
         }
-        f.lastHour.append(sample != samples_.cend() && sample->minute == m
-                              ? sample->waiting[index]
-                              : -1);
+        f.lastHour.append(sample != samples_.cend() && sample->minute == m ? sample->waiting[index]
+                                                                           : -1);
     }
     const auto growthMinutes =
         std::chrono::duration_cast<std::chrono::minutes>(settings_.growthWindow).count();

@@ -52,14 +52,14 @@ struct FlowSighting {
 struct FlowVisit {
     qint64 enteredMs = 0;  // since the epoch
     qint64 leftMs = 0;
-    qint64 busyMs = 0;  // the stage's work on this guest (see serviceSeconds)
+    qint64 busyMs = 0;       // the stage's work on this guest (see serviceSeconds)
     bool entrySeen = false;  // false: first seen in the stage, arrival unknown
 };
 
 // What the board shows of one stage.
 struct FlowStageFigures {
     FlowStage stage = FlowStage::checkedIn;
-    int waiting = 0;       // in the stage at the last poll
+    int waiting = 0;         // in the stage at the last poll
     int servedRecently = 0;  // moved on to a later stage in the last 30 minutes
     // Median time in the stage of the last 10 guests who moved on (of those whose
     // arrival in it was seen); none before five have.

@@ -145,7 +145,8 @@ FlowStageRow::FlowStageRow(QWidget* parent)
     for (size_t i = 0; i < values_.size(); ++i) {
         auto* column = new QVBoxLayout;
         column->setSpacing(0);
-        values_[i] = new ThemedLabel({}, TextRole::text, fonts::sized(i == 3 ? 17 : 22, QFont::Bold));
+        values_[i] =
+            new ThemedLabel({}, TextRole::text, fonts::sized(i == 3 ? 17 : 22, QFont::Bold));
         values_[i]->setWordWrap(true);
         captions_[i] = new ThemedLabel({}, TextRole::secondary, fonts::sized(11));
         column->addStretch(1);

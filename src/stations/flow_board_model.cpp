@@ -18,21 +18,21 @@ struct StageWords {
 StageWords wordsFor(FlowStage stage)
 {
     switch (stage) {
-    case FlowStage::checkedIn:
-        return {QObject::tr("Checked In"), QObject::tr("waiting for the elf"),
-                QObject::tr("the elf"), Tint::accent};
-    case FlowStage::elfDone:
-        return {QObject::tr("Elf Done"), QObject::tr("waiting for the camera"),
-                QObject::tr("the camera"), Tint::purple};
-    case FlowStage::camera:
-        return {QObject::tr("Camera"), QObject::tr("waiting for preview"), QObject::tr("preview"),
-                Tint::teal};
-    case FlowStage::preview:
-        return {QObject::tr("Preview"), QObject::tr("waiting for checkout"),
-                QObject::tr("checkout"), Tint::indigo};
-    case FlowStage::checkout:
-        return {QObject::tr("Checkout"), QObject::tr("paying at checkout"), QObject::tr("checkout"),
-                Tint::orange};
+        case FlowStage::checkedIn:
+            return {QObject::tr("Checked In"), QObject::tr("waiting for the elf"),
+                    QObject::tr("the elf"), Tint::accent};
+        case FlowStage::elfDone:
+            return {QObject::tr("Elf Done"), QObject::tr("waiting for the camera"),
+                    QObject::tr("the camera"), Tint::purple};
+        case FlowStage::camera:
+            return {QObject::tr("Camera"), QObject::tr("waiting for preview"),
+                    QObject::tr("preview"), Tint::teal};
+        case FlowStage::preview:
+            return {QObject::tr("Preview"), QObject::tr("waiting for checkout"),
+                    QObject::tr("checkout"), Tint::indigo};
+        case FlowStage::checkout:
+            return {QObject::tr("Checkout"), QObject::tr("paying at checkout"),
+                    QObject::tr("checkout"), Tint::orange};
     }
     return {};
 }
@@ -91,9 +91,11 @@ FlowBoardView flowBoardView(const FlowFigures& figures)
         row.figures[0] = {waiting, QObject::tr("waiting"),
                           QObject::tr("%1: %2 waiting").arg(words.title, waiting)};
         const QString served = QString::number(f.servedRecently);
-        row.figures[1] = {served, QObject::tr("served in 30 min"),
-                          QObject::tr("%1: %2 served in the last 30 minutes").arg(words.title, served)};
-        const QString median = f.medianSeconds ? flowDurationText(*f.medianSeconds) : notEnoughData();
+        row.figures[1] = {
+            served, QObject::tr("served in 30 min"),
+            QObject::tr("%1: %2 served in the last 30 minutes").arg(words.title, served)};
+        const QString median =
+            f.medianSeconds ? flowDurationText(*f.medianSeconds) : notEnoughData();
         row.figures[2] = {f.medianSeconds ? median : QObject::tr("—"),
                           QObject::tr("median time here"),
                           QObject::tr("%1: median time in the stage, %2").arg(words.title, median)};

@@ -41,7 +41,8 @@ public:
     FastClock() { started_.start(); }
     QDateTime now() const override
     {
-        return QDateTime(QDate::currentDate(), QTime(10, 0)).addMSecs(started_.elapsed() * kSpeedUp);
+        return QDateTime(QDate::currentDate(), QTime(10, 0))
+            .addMSecs(started_.elapsed() * kSpeedUp);
     }
 
 private:
@@ -69,11 +70,11 @@ private:
 TEST_F(FlowBoardEndToEnd, TheSlowCameraIsFlaggedWithinMinutesOfTheDay)
 {
     sim::FlowOptions flow;
-    flow.arrivalsPerHour = 30;     // one every two minutes
-    flow.serviceMinutes = 1.5;     // every station keeps up with that…
+    flow.arrivalsPerHour = 30;  // one every two minutes
+    flow.serviceMinutes = 1.5;  // every station keeps up with that…
     flow.slowStation = QStringLiteral("camera");
-    flow.slowFactor = 2.5;         // …but the camera, at 3¾ minutes a guest
-    flow.speed = 1.0 / 60;         // the clock itself runs fast: simulated time = its time
+    flow.slowFactor = 2.5;  // …but the camera, at 3¾ minutes a guest
+    flow.speed = 1.0 / 60;  // the clock itself runs fast: simulated time = its time
     core.setFlow(flow);
 
     sim::ServerOptions options;
@@ -121,7 +122,8 @@ TEST_F(FlowBoardEndToEnd, TheSlowCameraIsFlaggedWithinMinutesOfTheDay)
     EXPECT_LE(minutes, 45) << "the slow station is flagged within minutes of the day";
 
     EXPECT_EQ(summary->banner()->title(), "Bottleneck: the camera");
-    EXPECT_TRUE(summary->banner()->detail().startsWith("Elf Done · ")) << summary->banner()->detail().toStdString();
+    EXPECT_TRUE(summary->banner()->detail().startsWith("Elf Done · "))
+        << summary->banner()->detail().toStdString();
     const FlowFigures& figures = overview->flowRecorder().figures();
     EXPECT_EQ(figures.bottleneck, FlowStage::elfDone);
     const FlowStageRow* row = overview->flowStages()->rows().at(1);

@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FlowMoves,
     ::testing::Values(
         MovesCase{"ArrivesAndMovesOn",
-                  {{0, {}}, {3, {{1, "checked_in"}}}, {300, {{1, "checked_in"}}},
+                  {{0, {}},
+                   {3, {{1, "checked_in"}}},
+                   {300, {{1, "checked_in"}}},
                    {303, {{1, "elf_processed"}}}},
                   {{FlowStage::checkedIn, 3, 303, true}},
                   {0, 1, 0, 0, 0}},
@@ -89,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 1, 0, 0, 0}},
         // Two stages on between polls: the stage jumped over gets no visit.
         MovesCase{"TwoStagesOnBetweenPolls",
-                  {{0, {}}, {3, {{1, "checked_in"}}}, {6, {{1, "photographed"}}},
-                  {60, {{1, "previewing"}}}},
+                  {{0, {}},
+                   {3, {{1, "checked_in"}}},
+                   {6, {{1, "photographed"}}},
+                   {60, {{1, "previewing"}}}},
                   {{FlowStage::checkedIn, 3, 6, true}, {FlowStage::camera, 6, 60, true}},
                   {0, 0, 0, 1, 0}},
         // Retake: back to check-in from the camera, unserved there, and through again.
@@ -125,13 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 0, 0, 0, 0}},
         // Moves across a gap of minutes are not timed.
         MovesCase{"GapInThePolls",
-                  {{0, {}}, {3, {{1, "checked_in"}}}, {603, {{1, "elf_processed"}}},
+                  {{0, {}},
+                   {3, {{1, "checked_in"}}},
+                   {603, {{1, "elf_processed"}}},
                    {606, {{1, "photographed"}}}},
                   {{FlowStage::elfDone, 603, 606, false}},
                   {0, 0, 1, 0, 0}},
         // An answer that arrives after a later one changes nothing.
         MovesCase{"LateAnswerIgnored",
-                  {{0, {}}, {6, {{1, "elf_processed"}}}, {3, {{1, "checked_in"}}},
+                  {{0, {}},
+                   {6, {{1, "elf_processed"}}},
+                   {3, {{1, "checked_in"}}},
                    {9, {{1, "photographed"}}}},
                   {{FlowStage::elfDone, 6, 9, true}},
                   {0, 0, 1, 0, 0}},
@@ -167,8 +175,10 @@ TEST(FlowModel, ReadsRegistrations)
     };
     FlowModel model;
     model.observe(opening, QList<Registration>{registration(1, "registered")});
-    EXPECT_TRUE(model.observe(opening.addSecs(3), QList<Registration>{registration(1, "checked_in")}));
-    EXPECT_FALSE(model.observe(opening.addSecs(6), QList<Registration>{registration(1, "checked_in")}));
+    EXPECT_TRUE(
+        model.observe(opening.addSecs(3), QList<Registration>{registration(1, "checked_in")}));
+    EXPECT_FALSE(
+        model.observe(opening.addSecs(6), QList<Registration>{registration(1, "checked_in")}));
     EXPECT_EQ(model.figures().stages[0].waiting, 1);
 }
 
@@ -350,7 +360,7 @@ TEST(FlowModel, UnreadableHistoriesAreRefused)
 TEST(FlowModel, Wording)
 {
     const std::vector<std::pair<qint64, QString>> waits = {
-        {0, "under a minute"},   {59, "under a minute"},   {60, "about 1 min"},
+        {0, "under a minute"},          {59, "under a minute"}, {60, "about 1 min"},
         {29 * 60 + 40, "about 30 min"}, {60 * 60, "about 1 h"}, {65 * 60, "about 1 h 5 min"},
     };
     for (const auto& [seconds, text] : waits) {

@@ -100,9 +100,11 @@ TEST_F(FlowRecorderTest, SavesWhilePollsComeInNotAtEveryPoll)
 TEST_F(FlowRecorderTest, AnUnusableFileStartsTheDayEmpty)
 {
     FlowModel yesterday;
-    yesterday.observe(clock.current.addDays(-1), std::vector<FlowSighting>{{1, FlowPlace::checkedIn}});
+    yesterday.observe(clock.current.addDays(-1),
+                      std::vector<FlowSighting>{{1, FlowPlace::checkedIn}});
     FlowModel ofToday;
-    ofToday.observe(clock.current.addSecs(-60), std::vector<FlowSighting>{{1, FlowPlace::checkedIn}});
+    ofToday.observe(clock.current.addSecs(-60),
+                    std::vector<FlowSighting>{{1, FlowPlace::checkedIn}});
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"corrupt", "{\"version\":1,\"day\":"},
         {"binary", QByteArray("\x00\xff\x10", 3)},

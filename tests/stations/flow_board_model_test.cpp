@@ -58,7 +58,8 @@ TEST(FlowBoardModel, SaysWhenThereIsNotEnoughDataYet)
     EXPECT_EQ(view.toSanta, "Arrive now → see Santa: not enough data yet");
     const FlowRowView& row = view.rows.at(0);
     EXPECT_EQ(row.figures[2].value, "—");
-    EXPECT_EQ(row.figures[2].accessibleName, "Checked In: median time in the stage, not enough data yet");
+    EXPECT_EQ(row.figures[2].accessibleName,
+              "Checked In: median time in the stage, not enough data yet");
     EXPECT_EQ(row.figures[3].value, "not enough data yet");
     EXPECT_EQ(row.chartName, "Checked In: guests waiting over the last hour, no data yet");
 }

@@ -1,9 +1,9 @@
 #include "flow_line.h"
+#include "kit/themed_label.h"
 #include "services/flow_recorder.h"
 #include "station_fixture.h"
 #include "stations/flow_board.h"
 #include "stations/overview_station.h"
-#include "kit/themed_label.h"
 
 #include <QFile>
 
@@ -71,7 +71,8 @@ TEST_F(OverviewFlowTest, FlagsTheSlowStageInWordsAndNamesEveryFigure)
     FlowLine line = slowCamera();
     poll(station, line, 60);
     // Figures before five guests passed say so, at the top and in the rows.
-    EXPECT_EQ(station->flowSummary()->headline()->text(), "Arrive now → see Santa: not enough data yet");
+    EXPECT_EQ(station->flowSummary()->headline()->text(),
+              "Arrive now → see Santa: not enough data yet");
     EXPECT_EQ(station->flowStages()->rows().at(1)->row().figures[3].value, "not enough data yet");
     EXPECT_FALSE(station->flowSummary()->banner()->isVisibleTo(station));
 
@@ -92,7 +93,8 @@ TEST_F(OverviewFlowTest, FlagsTheSlowStageInWordsAndNamesEveryFigure)
     }
     EXPECT_EQ(rows[1]->figureLabel(0)->text(),
               QString::number(station->flowRecorder().figures().stages[1].waiting));
-    EXPECT_TRUE(station->flowSummary()->headline()->text().startsWith("Arrive now → see Santa in about "))
+    EXPECT_TRUE(
+        station->flowSummary()->headline()->text().startsWith("Arrive now → see Santa in about "))
         << station->flowSummary()->headline()->text().toStdString();
 }
 
@@ -131,7 +133,8 @@ TEST_F(OverviewFlowTest, ARestartedStationKeepsTheDaysFlow)
     editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });
     auto* restarted = open(new OverviewStation(*state), {1180, 1000});
     EXPECT_EQ(restarted->flowRecorder().figures(), before);
-    EXPECT_EQ(restarted->flowStages()->rows().at(1)->row().bottleneck, before.bottleneck == FlowStage::elfDone);
+    EXPECT_EQ(restarted->flowStages()->rows().at(1)->row().bottleneck,
+              before.bottleneck == FlowStage::elfDone);
 }
 
 TEST_F(OverviewFlowTest, OnlyTodaysAnswersFromTheCoreCount)

@@ -2,8 +2,8 @@
 // builds before the slow station and nowhere else, and moving the slowness moves
 // the line; guests moved by hand meanwhile are not moved twice.
 
-#include "sim_fixture.h"
 #include "sim_flow.h"
+#include "sim_fixture.h"
 
 #include <map>
 

@@ -18,8 +18,8 @@ constexpr ServerSpec specs[] = {
 
 const char* const firstNames[] = {"Ava",  "Noah", "Mia",  "Liam",  "Zoe",
                                   "Omar", "Lena", "Theo", "Priya", "Kai"};
-const char* const lastNames[] = {"Hart", "Nguyen", "Berg", "Costa", "Okafor",
-                                 "Reyes", "Sato", "Novak", "Fischer", "Quinn"};
+const char* const lastNames[] = {"Hart",  "Nguyen", "Berg",  "Costa",   "Okafor",
+                                 "Reyes", "Sato",   "Novak", "Fischer", "Quinn"};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ double SimFlow::serviceSeconds(int server) const
 {
     const double base = options_.serviceMinutes * 60.0;
     return options_.slowStation == QLatin1String(specs[server].station) ? base * options_.slowFactor
-                                                                         : base;
+                                                                        : base;
 }
 
 void SimFlow::arrive(SimEvent& event, double at)
@@ -61,7 +61,8 @@ void SimFlow::arrive(SimEvent& event, double at)
     r["first_name"] = firstNames[n % 10];
     r["last_name"] = lastNames[(n / 10) % 10];
     r["status"] = "checked_in";
-    const QDateTime when = start_.addMSecs(static_cast<qint64>(at / options_.speed / 60.0 * 1000.0));
+    const QDateTime when =
+        start_.addMSecs(static_cast<qint64>(at / options_.speed / 60.0 * 1000.0));
     r["created_at"] = json::toStd(localStamp(when));
     event.addRecord(std::move(r));
 }
@@ -125,8 +126,8 @@ void SimFlow::catchUp(SimEvent& event, const QDateTime& now)
             Server& server = servers_[static_cast<size_t>(which)];
             const std::optional<Json> record = event.registration(server.serving);
             // Someone a station moved by hand meanwhile is not this station's any more.
-            if (record && json::textOr(*record, "status", QString()) ==
-                              QLatin1String(specs[which].takes)) {
+            if (record &&
+                json::textOr(*record, "status", QString()) == QLatin1String(specs[which].takes)) {
                 event.advance(server.serving, QString::fromLatin1(specs[which].station));
             }
             server.doneAt.reset();

@@ -18,9 +18,9 @@ namespace vorn::sim {
 
 struct FlowOptions {
     double arrivalsPerHour = 30;
-    double serviceMinutes = 1.5;  // each station's time for one guest
+    double serviceMinutes = 1.5;                     // each station's time for one guest
     QString slowStation = QStringLiteral("camera");  // elf, camera, preview, checkout or none
-    double slowFactor = 2.5;                          // how much longer it takes
+    double slowFactor = 2.5;                         // how much longer it takes
     double speed = 1;  // simulated minutes per real second of the clock
 
     static bool knownStation(const QString& station);

@@ -14,7 +14,8 @@ namespace {
 
 QWidget* busyMorning(Fixture& f)
 {
-    test::setUpCoordinated(*f.state, QStringLiteral("http://127.0.0.1:8585"), StationType::overview);
+    test::setUpCoordinated(*f.state, QStringLiteral("http://127.0.0.1:8585"),
+                           StationType::overview);
     test::editStatus(*f.state, [](ConnectionStatus& c) { c.connected = true; });
 
     // Seventy-five minutes of a line whose camera takes longer than guests come.
@@ -50,9 +51,7 @@ QWidget* busyMorning(Fixture& f)
 
 }  // namespace
 
-VORN_GALLERY({.screen = "station-overview",
-              .state = "flow",
-              .size = {1180, 1500},
-              .build = busyMorning});
+VORN_GALLERY(
+    {.screen = "station-overview", .state = "flow", .size = {1180, 1500}, .build = busyMorning});
 
 }  // namespace vorn::gallery
