@@ -2,7 +2,8 @@
 // costs it (taking the poll's list and working out the board's figures), over the
 // whole day from opening to close; the same at the end of the day from the
 // registrations the poll decoded, once with guests moving and once when nothing
-// moved; and writing the day's history out for the file.
+// moved; and the day's history: making its text (on the writer thread) and the
+// copy of the model a save hands over (on the UI thread).
 
 #include "models/flow_model.h"
 #include "flow_line.h"
@@ -130,6 +131,17 @@ void HistoryText(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(HistoryText)->Unit(benchmark::kMillisecond);
+
+// What a save costs the UI thread: the copy of the model handed to the writer.
+void HistoryHandOver(benchmark::State& state)
+{
+    const FlowModel& model = evening().model;
+    for (auto _ : state) {
+        FlowModel copy = model;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(HistoryHandOver)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 
 namespace vorn {
 
@@ -53,9 +54,14 @@ BackgroundFileWriter::~BackgroundFileWriter()
 
 void BackgroundFileWriter::save(QByteArray text)
 {
+    save([text = std::move(text)] { return text; });
+}
+
+void BackgroundFileWriter::save(std::function<QByteArray()> make)
+{
     {
         const std::lock_guard lock(mutex_);
-        pending_ = std::move(text);
+        pending_ = std::move(make);
         if (!writer_.joinable()) {
             writer_ = std::thread([this] { run(); });
         }
@@ -77,11 +83,15 @@ void BackgroundFileWriter::run()
         if (!pending_) {
             return;
         }
-        const QByteArray text = std::move(*pending_);
-        pending_.reset();
+        const std::function<QByteArray()> make = std::move(pending_);
+        pending_ = nullptr;
         writing_ = true;
         lock.unlock();
-        writeFileAtomically(path_, text);
+        try {
+            writeFileAtomically(path_, make());
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the next save tries again with the state of then.
+        }
         lock.lock();
         writing_ = false;
         if (!pending_) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -35,6 +36,9 @@ public:
 
     const QString& path() const { return path_; }
     void save(QByteArray text);
+    // The text is made on the writer thread, so that a large one costs the caller
+    // nothing but handing `make` over (it must own what it reads).
+    void save(std::function<QByteArray()> make);
     // Blocks until every text handed over has been written or has failed.
     void waitForSaves();
 
@@ -45,7 +49,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::optional<QByteArray> pending_;
+    std::function<QByteArray()> pending_;
     bool writing_ = false;
     bool stopping_ = false;
     std::thread writer_;

@@ -42,7 +42,9 @@ void FlowRecorder::flush()
     if (!dirty_) {
         return;
     }
-    writer_.save(model_.toJson());
+    // A day of thousands of guests is a text of a megabyte or more: it is written
+    // out from a copy, off the UI thread.
+    writer_.save([model = model_] { return model.toJson(); });
     dirty_ = false;
     savedAt_ = clock_.now();
 }
