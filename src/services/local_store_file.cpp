@@ -1,28 +1,17 @@
 #include "services/local_store_file.h"
 
 #include "json/json_readers.h"
+#include "services/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-#include <unistd.h>
 
 #include <new>
 
-#include <cstdio>
 #include <limits>
 
 namespace vorn {
 
 namespace {
-
-// The one name a write in progress uses: a kill leaves at most this file behind,
-// and the next write or read clears it.
-QString unfinishedPath(const QString& path)
-{
-    return path + QStringLiteral(".saving");
-}
 
 std::optional<qint64> integerIn(const Json& root, std::string_view key)
 {
@@ -66,7 +55,7 @@ std::optional<LocalStoreKeys> LocalStoreFile::read()
         // kill left behind.
         const std::lock_guard lock(mutex_);
         if (!writer_.joinable()) {
-            QFile::remove(unfinishedPath(path_));
+            QFile::remove(unfinishedWritePath(path_));
         }
     }
     QFile file(path_);
@@ -174,24 +163,7 @@ void LocalStoreFile::run()
 
 bool LocalStoreFile::write(const QByteArray& text) const
 {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    const QString temporary = unfinishedPath(path_);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    // The new text must be on disk before its name replaces the old file, or a
-    // crash of the machine could leave an empty file under the old name.
-    const bool complete =
-        file.write(text) == text.size() && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (!complete) {
-        QFile::remove(temporary);
-        return false;
-    }
-    // rename() replaces the old file atomically: no moment without one.
-    return std::rename(QFile::encodeName(temporary).constData(),
-                       QFile::encodeName(path_).constData()) == 0;
+    return writeFileAtomically(path_, text);
 }
 
 }  // namespace vorn

@@ -5,8 +5,12 @@
 #include "kit/navigator.h"
 #include "kit/render_scheduler.h"
 #include "kit/scroll_view.h"
+#include "kit/section_header.h"
+#include "platform/system_info.h"
 #include "services/app_state.h"
+#include "services/flow_recorder.h"
 #include "stations/entitlements_page.h"
+#include "stations/flow_board.h"
 #include "theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -140,6 +144,10 @@ OverviewStation::OverviewStation(AppState& state, QWidget* parent)
       tileRow_(new QWidget),
       breakdown_(new StageBreakdownView),
       entitlements_(new Button(tr("Entitlements"), Button::Kind::filled)),
+      flow_(std::make_unique<FlowRecorder>(flowHistoryPath(state), state.clock())),
+      flowSummary_(new FlowSummary),
+      flowHeader_(new SectionHeader(tr("Flow Today"))),
+      flowStages_(new FlowStagesView),
       renderer_(new RenderScheduler([this] { render(); }, this))
 {
     auto* content = new QWidget;
@@ -155,8 +163,11 @@ OverviewStation::OverviewStation(AppState& state, QWidget* parent)
         tiles_.append(tile);
         tiles->addWidget(tile, 1);
     }
+    column->addWidget(flowSummary_);
     column->addWidget(tileRow_);
     column->addWidget(breakdown_);
+    column->addWidget(flowHeader_);
+    column->addWidget(flowStages_);
     column->addWidget(entitlements_);
     column->addStretch(1);
     connect(entitlements_, &QAbstractButton::clicked, this, [this] {
@@ -171,6 +182,13 @@ OverviewStation::OverviewStation(AppState& state, QWidget* parent)
 
     renderer_->follow(&state_, &AppState::changed);
     render();
+}
+
+OverviewStation::~OverviewStation() = default;
+
+QString OverviewStation::flowHistoryPath(const AppState& state)
+{
+    return state.platform().system->applicationSupportDir() + QStringLiteral("/flow_history.json");
 }
 
 void OverviewStation::renderNow()
@@ -193,6 +211,23 @@ void OverviewStation::render()
     }
     breakdown_->setStats(stageBreakdown(state_.registrations()));
     entitlements_->setVisible(state_.entitlementConfig().enabled);
+    showFlow();
+}
+
+void OverviewStation::showFlow()
+{
+    // Only a fresh answer about today is an observation: a lost Core leaves the last
+    // lists in place, and another viewed day is not today's line.
+    if (state_.connected() && state_.viewingToday() && state_.overview()) {
+        flow_->observe(state_.registrations());
+    }
+    FlowBoardView view = flowBoardView(flow_->figures());
+    if (view == flowView_ && !flowView_.rows.isEmpty()) {
+        return;
+    }
+    flowView_ = std::move(view);
+    flowSummary_->setView(flowView_);
+    flowStages_->setView(flowView_);
 }
 
 }  // namespace vorn

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "stations/flow_board_model.h"
 #include "stations/overview_model.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QHBoxLayout;
 
@@ -10,7 +13,11 @@ namespace vorn {
 
 class AppState;
 class Button;
+class FlowRecorder;
+class FlowStagesView;
+class FlowSummary;
 class RenderScheduler;
+class SectionHeader;
 
 // A number over its label on a rounded panel.
 class OverviewTileView : public QWidget {
@@ -50,26 +57,41 @@ private:
 };
 
 // The manager's read-only board: the day's totals and how many customers stand at
-// each stage; it follows the poll.
+// each stage; it follows the poll. It also watches today's flow from poll to poll
+// (kept on the device, see FlowRecorder) and shows where the line is stuck and how
+// long a guest arriving now waits for Santa.
 class OverviewStation : public QWidget {
     Q_OBJECT
 public:
     explicit OverviewStation(AppState& state, QWidget* parent = nullptr);
+    ~OverviewStation() override;
+
+    // Where the day's flow is kept on the device.
+    static QString flowHistoryPath(const AppState& state);
 
     void renderNow();
     // Empty while the Core has not sent its counts.
     QList<OverviewTileView*> tiles() const;
     StageBreakdownView* breakdown() const { return breakdown_; }
     Button* entitlementsButton() const { return entitlements_; }
+    FlowSummary* flowSummary() const { return flowSummary_; }
+    FlowStagesView* flowStages() const { return flowStages_; }
+    const FlowRecorder& flowRecorder() const { return *flow_; }
 
 private:
     void render();
+    void showFlow();
 
     AppState& state_;
     QWidget* tileRow_;
     QList<OverviewTileView*> tiles_;
     StageBreakdownView* breakdown_;
     Button* entitlements_;
+    std::unique_ptr<FlowRecorder> flow_;
+    FlowSummary* flowSummary_;
+    SectionHeader* flowHeader_;
+    FlowStagesView* flowStages_;
+    FlowBoardView flowView_;
     RenderScheduler* renderer_;
 };
 

@@ -188,6 +188,21 @@ void CoreApi::reseed(const SeedOptions& seed)
     auto event = std::make_unique<SimEvent>(clock_);
     seedEvent(*event, seed);
     event_ = std::move(event);
+    if (flow_) {
+        setFlow(flow_->options());
+    }
+}
+
+void CoreApi::setFlow(std::optional<FlowOptions> options)
+{
+    flow_ = options ? std::make_unique<SimFlow>(std::move(*options), clock_.now()) : nullptr;
+}
+
+void CoreApi::catchUpFlow()
+{
+    if (flow_) {
+        flow_->catchUp(*event_, clock_.now());
+    }
 }
 
 void CoreApi::setCloud(const QString& state, const QString& message)
@@ -273,6 +288,7 @@ SimResponse CoreApi::handle(const SimRequest& request)
         return SimResponse::error(401, "pairing_required", pairingMessage);
     }
     devices_.noteSeen(request.token);
+    catchUpFlow();
     try {
         return route(request);
     } catch (const JsonError& error) {

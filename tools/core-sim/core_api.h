@@ -7,6 +7,7 @@
 
 #include "sim_devices.h"
 #include "sim_event.h"
+#include "sim_flow.h"
 #include "sim_seed.h"
 
 #include <QByteArray>
@@ -97,6 +98,12 @@ public:
     // Texts to customers and block closures the Core sent, oldest first.
     const Json& outbox() const { return outbox_; }
 
+    // A rehearsal of a busy day, from now on (none: the event stands still).
+    void setFlow(std::optional<FlowOptions> options);
+    SimFlow* flow() { return flow_.get(); }
+    // Brings the rehearsal up to the clock's time (every request does).
+    void catchUpFlow();
+
 private:
     struct Cloud {
         QString state = QStringLiteral("connected");
@@ -131,6 +138,7 @@ private:
     bool training_ = false;
     std::optional<Json> minuteChoices_ = Json::array({5, 10, 15, 30, 45});
     Json outbox_ = Json::array();
+    std::unique_ptr<SimFlow> flow_;
 };
 
 }  // namespace vorn::sim

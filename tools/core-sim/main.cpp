@@ -54,6 +54,15 @@ the Core listener is stopped):
   POST /sim/config/NAME           replace stations, sections, fields, entitlements or catalog
   POST /sim/reset                 {"seed": 7, "empty": false}: a new event
   GET  /sim/outbox                texts and block closures the Core "sent"
+  POST /sim/flow                  {"slow": "preview"}: with --flow, another station (or
+                                   "none") becomes the slow one from now on
+
+A rehearsal of a busy day (--flow): guests arrive at a steady pace (checked in
+straight away), and the elf, camera, preview and checkout each serve one guest at
+a time in queue order, one of them slower than the others, so a line builds there.
+Time runs --flow-speed simulated minutes per real second; the stations measure in
+their own (real) time, so at the default speed a simulated three minutes take three
+seconds on the board.
 
 With curl, send a POST that has no body as  curl -d '' URL : the server waits for
 a body length on every POST.)";
@@ -139,9 +148,37 @@ int main(int argc, char** argv)
         QStringLiteral("MS"), QStringLiteral("1000"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print every request."));
+    const QCommandLineOption flowOption(
+        QStringLiteral("flow"),
+        QStringLiteral("Rehearse a busy day: guests arrive and move through the stations by "
+                       "themselves, one station slower than the rest."));
+    const QCommandLineOption flowArrivalsOption(
+        QStringLiteral("flow-arrivals"),
+        QStringLiteral("With --flow: guests arriving per simulated hour (default 30)."),
+        QStringLiteral("N"), QStringLiteral("30"));
+    const QCommandLineOption flowServiceOption(
+        QStringLiteral("flow-service"),
+        QStringLiteral("With --flow: simulated minutes each station takes for one guest "
+                       "(default 1.5)."),
+        QStringLiteral("MIN"), QStringLiteral("1.5"));
+    const QCommandLineOption flowSlowOption(
+        QStringLiteral("flow-slow"),
+        QStringLiteral("With --flow: the slow station: elf, camera, preview, checkout or none "
+                       "(default camera)."),
+        QStringLiteral("STATION"), QStringLiteral("camera"));
+    const QCommandLineOption flowSlowFactorOption(
+        QStringLiteral("flow-slow-factor"),
+        QStringLiteral("With --flow: how many times longer the slow station takes (default 2.5)."),
+        QStringLiteral("F"), QStringLiteral("2.5"));
+    const QCommandLineOption flowSpeedOption(
+        QStringLiteral("flow-speed"),
+        QStringLiteral("With --flow: simulated minutes per real second (default 1)."),
+        QStringLiteral("N"), QStringLiteral("1"));
     parser.addOptions({listenOption, portOption, watchdogOption, seedOption, emptyOption,
                        crowdOption, seasonOption, codeOption, noPairingOption, pinOption, cloudOption, nameOption,
-                       noAnnounceOption, relaunchOption, verboseOption});
+                       noAnnounceOption, relaunchOption, verboseOption, flowOption,
+                       flowArrivalsOption, flowServiceOption, flowSlowOption, flowSlowFactorOption,
+                       flowSpeedOption});
     parser.process(app);
 
     ServerOptions options;
@@ -171,6 +208,31 @@ int main(int argc, char** argv)
         fail(QStringLiteral("--relaunch-delay needs a number of milliseconds"));
     }
     options.relaunchDelay = std::chrono::milliseconds(delay);
+
+    std::optional<FlowOptions> flow;
+    if (parser.isSet(flowOption)) {
+        FlowOptions f;
+        const auto positive = [&](const QCommandLineOption& option, const char* name) {
+            bool good = false;
+            const double value = parser.value(option).toDouble(&good);
+            if (!good || !(value > 0) || value > 1e6) {
+                fail(QStringLiteral("--%1 needs a number above 0").arg(QLatin1String(name)));
+            }
+            return value;
+        };
+        f.arrivalsPerHour = positive(flowArrivalsOption, "flow-arrivals");
+        f.serviceMinutes = positive(flowServiceOption, "flow-service");
+        f.slowFactor = positive(flowSlowFactorOption, "flow-slow-factor");
+        f.speed = positive(flowSpeedOption, "flow-speed");
+        f.slowStation = parser.value(flowSlowOption).trimmed().toLower();
+        if (!FlowOptions::knownStation(f.slowStation)) {
+            fail(QStringLiteral("--flow-slow needs elf, camera, preview, checkout or none"));
+        }
+        if (f.slowStation == u"none") {
+            f.slowStation.clear();
+        }
+        flow = f;
+    }
     options.verbose = parser.isSet(verboseOption);
 
     const QString code =
@@ -189,6 +251,7 @@ int main(int argc, char** argv)
     DeviceRegistry devices(clock, code, pin, pairing);
     CoreApi api(clock, devices, SeedOptions{.seed = seed, .empty = parser.isSet(emptyOption), .crowd = crowd, .season = season});
     api.setCloud(parser.value(cloudOption), QString());
+    api.setFlow(flow);
     SimServer server(api, options);
     std::unique_ptr<DnsSdAnnouncer> announcer;
     if (!parser.isSet(noAnnounceOption)) {
@@ -239,6 +302,14 @@ int main(int argc, char** argv)
     if (!bookedEmail.isEmpty()) {
         std::printf("  Try:           a walk-in with the e-mail %s meets that guest's booking\n",
                     bookedEmail.toUtf8().constData());
+    }
+    if (flow) {
+        std::printf("  Flow:          %.4g guests an hour, %.4g min a station, %s %.4g times "
+                    "slower, %.4g simulated min per second\n",
+                    flow->arrivalsPerHour, flow->serviceMinutes,
+                    flow->slowStation.isEmpty() ? "no station"
+                                                : flow->slowStation.toUtf8().constData(),
+                    flow->slowStation.isEmpty() ? 1.0 : flow->slowFactor, flow->speed);
     }
     if (QHostAddress(options.address).isLoopback()) {
         std::printf(

@@ -661,6 +661,24 @@ SimResponse SimServer::control(const httplib::Request& req, const SimRequest& r,
                      {"empty", seed.empty},
                      {"registrations_today", api_.event().todaysRecords().size()}});
         }
+        if (post && what == u"flow") {
+            SimFlow* flow = api_.flow();
+            if (!flow) {
+                return SimResponse::error(409, "no_flow",
+                                          QStringLiteral("Start the simulator with --flow."));
+            }
+            api_.catchUpFlow();
+            const QString slow = QString::fromStdString(body.value("slow", std::string()));
+            if (!FlowOptions::knownStation(slow)) {
+                return SimResponse::error(400, "bad_request",
+                                          QStringLiteral("\"slow\": elf, camera, preview, "
+                                                         "checkout or none."));
+            }
+            flow->setSlowStation(slow == u"none" ? QString() : slow);
+            return SimResponse::json(Json{{"ok", true},
+                                          {"slow", toStd(flow->options().slowStation)},
+                                          {"arrivals", flow->arrivals()}});
+        }
         if (get && what == u"outbox") {
             return SimResponse::json(Json{{"sent", api_.outbox()}});
         }
