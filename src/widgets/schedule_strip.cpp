@@ -14,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -288,8 +289,28 @@ SlotCard::SlotCard(std::function<void(qint64)> onTap,
                        static_cast<QWidget*>(count_), static_cast<QWidget*>(empty_)}) {
         passMouseThrough(w);
     }
+    // The list scrolls inside the card, so a tap on a name or beside it is
+    // caught here and taps the card; the chips take their own taps.
+    listBody_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     connect(this, &QAbstractButton::clicked, this, [this] { onTap_(view_.slotId); });
     connect(&AppPalette::instance(), &AppPalette::changed, this, &SlotCard::restyle);
+}
+
+bool SlotCard::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+        type == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+            return false;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            click();
+        }
+        return true;
+    }
+    return Tappable::eventFilter(watched, event);
 }
 
 bool SlotCard::setView(const SlotView& view)
@@ -333,6 +354,7 @@ bool SlotCard::setView(const SlotView& view)
         rows_.clear();
         for (const ReservationView& r : view.reservations) {
             auto* row = new ReservationRow(r, onAction_);
+            row->installEventFilter(this);
             listColumn_->insertWidget(listColumn_->count() - 1, row);
             rows_.append(row);
         }

@@ -184,7 +184,7 @@ TEST_F(ScheduleStripTest, TappingSelectsOneSlotAndTappingAgainClears)
     EXPECT_EQ(chipOf(1, 0, ScheduleAction::checkIn), nullptr);
 
     // A tap on a reservation's name selects too, as it lies on the card.
-    QTest::mouseClick(second->rows()[0], Qt::LeftButton);
+    QTest::mouseClick(second->rows()[0], Qt::LeftButton, {}, QPoint(10, 8));
     EXPECT_EQ(strip()->state().selectedSlotId, std::nullopt) << "tapping the selected one clears";
 }
 
