@@ -16,6 +16,8 @@
 #include "platform/clock.h"
 #include "platform/platform_services.h"
 #include "screens/registration/edit_registration_sheet.h"
+#include "screens/schedule/reservation_sheet.h"
+#include "screens/schedule/schedule_strip_panel.h"
 #include "screens/walkin/open_walk_in.h"
 #include "services/app_state.h"
 #include "services/backend.h"
@@ -134,8 +136,10 @@ HostStation::HostStation(AppState& state, QWidget* parent)
     column->addWidget(stats_);
     stats_->hide();
 
-    // The schedule strip's place (see scheduleSlot()).
+    // The schedule strip's place (see scheduleSlot()); it hides itself when the
+    // day has nothing to show.
     scheduleSlot_->setContentsMargins(0, 0, 0, 0);
+    scheduleSlot_->addWidget(new ScheduleStripPanel(state));
     column->addLayout(scheduleSlot_);
 
     auto* dateRow = new QHBoxLayout;
@@ -705,7 +709,7 @@ void HostStation::scanPressed()
 
 void HostStation::openSchedule()
 {
-    // The reservation sheet arrives with the schedule strip.
+    detach(openReservationSheet(state_, this), "a reservation at the desk");
 }
 
 // --- Actions --------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ public:
     ~HostStation() override;
 
     // Where the schedule strip stands: between the counts and the day's
-    // navigation. Empty until the strip is placed in it.
+    // navigation.
     QVBoxLayout* scheduleSlot() const { return scheduleSlot_; }
 
     // For tests, the gallery and the benchmark: what is shown, after any pending
