@@ -240,13 +240,18 @@ FlowFigures FlowModel::figures() const
         figures.stages[static_cast<size_t>(i)] = stageFigures(i);
     }
     const FlowStageFigures* longest = nullptr;
+    int unmeasured = 0;  // the longest line of a stage without estimates yet
     for (const FlowStageFigures& f : figures.stages) {
-        if (f.waitSeconds && *f.waitSeconds > 0 &&
-            (!longest || *f.waitSeconds > *longest->waitSeconds)) {
+        if (!f.waitSeconds) {
+            unmeasured = std::max(unmeasured, f.waiting);
+        } else if (*f.waitSeconds > 0 && (!longest || *f.waitSeconds > *longest->waitSeconds)) {
             longest = &f;
         }
     }
-    if (longest && longest->growing) {
+    // One guest being served is no line; and a longer line the figures cannot
+    // weigh yet is no place to send help away from.
+    if (longest && longest->growing && longest->waiting >= settings_.minimumLine &&
+        longest->waiting >= unmeasured) {
         figures.bottleneck = longest->stage;
     }
     qint64 toSanta = 0;

@@ -81,8 +81,9 @@ struct FlowStageFigures {
 
 struct FlowFigures {
     std::array<FlowStageFigures, flowStageCount> stages;
-    // The stage holding the line up: the longest estimated wait, and its queue grew
-    // over the last 15 minutes.
+    // The stage holding the line up: the longest estimated wait, its queue grew over
+    // the last 15 minutes and holds at least two guests, and no stage without
+    // estimates yet has a longer one.
     std::optional<FlowStage> bottleneck;
     // Arrive now → see Santa: the estimated waits of the stages before the camera.
     // None while a stage with guests in it has not enough data.
@@ -104,6 +105,7 @@ struct FlowSettings {
     std::chrono::seconds growthWindow{15 * 60};
     std::chrono::seconds seenGap{60};  // polls further apart time nothing between them
     int chartMinutes = 60;
+    int minimumLine = 2;  // guests in a stage before it can be the bottleneck
 };
 
 // The station's own observation of the day's flow: fed each poll's registrations

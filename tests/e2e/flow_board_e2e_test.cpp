@@ -124,7 +124,7 @@ TEST_F(FlowBoardEndToEnd, TheSlowCameraIsFlaggedWithinMinutesOfTheDay)
     EXPECT_EQ(summary->banner()->title(), "Bottleneck: the camera");
     EXPECT_TRUE(summary->banner()->detail().startsWith("Elf Done · "))
         << summary->banner()->detail().toStdString();
-    const FlowFigures& figures = overview->flowRecorder().figures();
+    const FlowFigures figures = overview->flowRecorder().figures();
     EXPECT_EQ(figures.bottleneck, FlowStage::elfDone);
     const FlowStageRow* row = overview->flowStages()->rows().at(1);
     EXPECT_TRUE(row->row().bottleneck);

@@ -227,7 +227,7 @@ TEST(FlowModel, MedianOfTheLastTenVisits)
         }
         feed(model, {second, now});
     }
-    const FlowStageFigures& elf = model.figures().stages[0];
+    const FlowStageFigures elf = model.figures().stages[0];
     ASSERT_EQ(model.visits(FlowStage::checkedIn).size(), 12u);
     // Stays of 1..12 minutes (to the next poll); the last ten are 3..12: median 7.5.
     ASSERT_TRUE(elf.medianSeconds);
@@ -247,7 +247,7 @@ TEST(FlowModel, AStuckStageCountsTheTimeItHasBeenStuck)
     // The elf stops: nobody leaves check-in for ten minutes while guests still come.
     line.service[0] = 100000;
     line.feed(model, 10 * 60);
-    const FlowStageFigures& elf = model.figures().stages[0];
+    const FlowStageFigures elf = model.figures().stages[0];
     EXPECT_GE(*elf.serviceSeconds, 9 * 60);
     EXPECT_GE(*elf.waitSeconds, *elf.serviceSeconds * 10);
     EXPECT_TRUE(elf.growing);
@@ -291,6 +291,32 @@ TEST(FlowModel, NoBottleneckWhileTheLongestLineShrinks)
     EXPECT_GT(stage(f, FlowStage::elfDone).waiting, 0);
     EXPECT_FALSE(stage(f, FlowStage::elfDone).growing);
     EXPECT_FALSE(f.bottleneck);
+}
+
+TEST(FlowModel, NoBottleneckForALineOfOneOrBesideALongerUnmeasuredOne)
+{
+    FlowModel model;
+    FlowLine line(opening);
+    line.arrivalEvery = 60;
+    // The elf takes a little longer than guests come: soon two wait there at times.
+    // The camera is far slower, but has let fewer than five guests go so far.
+    line.service = {55, 400, 20, 20, 20};
+    bool flaggedEarly = false;
+    for (int minute = 0; minute < 20; ++minute) {
+        line.feed(model, 60);
+        const FlowFigures f = model.figures();
+        if (f.bottleneck) {
+            flaggedEarly = true;
+            EXPECT_GE(stage(f, *f.bottleneck).waiting, 2) << minute;
+            EXPECT_GE(stage(f, *f.bottleneck).waiting, stage(f, FlowStage::elfDone).waiting)
+                << minute;
+        }
+    }
+    line.feed(model, 30 * 60);
+    const FlowFigures f = model.figures();
+    ASSERT_TRUE(stage(f, FlowStage::elfDone).enoughData());
+    EXPECT_EQ(f.bottleneck, FlowStage::elfDone);
+    (void)flaggedEarly;
 }
 
 TEST(FlowModel, LastHourChartHasOneValuePerMinute)
