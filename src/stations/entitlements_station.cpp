@@ -88,9 +88,11 @@ QWidget* centred(QWidget* column)
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(kSide, 0, kSide, 0);
-    row->addStretch(0);
+    // The column takes the width up to its most; beyond that it stays centred.
     column->setMaximumWidth(kColumnWidth);
-    row->addWidget(column, 1);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
     return holder;
 }
 

@@ -149,7 +149,8 @@ VORN_GALLERY({.screen = "station-customer-data",
               }});
 
 VORN_GALLERY({.screen = "station-entitlements", .state = "list", .build = [](Fixture& f) {
-                  connected(f, StationType::entitlements);
+                  auto api = connected(f, StationType::entitlements);
+                  api->registrations = completedDay();  // what the station's polls answer
                   test::editData(*f.state,
                                  [](StationData& d) { d.registrations = completedDay(); });
                   return new Navigator(new StationScreen(*f.state, *f.standalone));
@@ -168,7 +169,8 @@ VORN_GALLERY({.screen = "station-entitlements", .state = "off", .build = [](Fixt
               }});
 
 VORN_GALLERY({.screen = "station-entitlements", .state = "overview-page", .build = [](Fixture& f) {
-                  connected(f, StationType::overview);
+                  auto api = connected(f, StationType::overview);
+                  api->registrations = completedDay();  // what the station's polls answer
                   test::editData(*f.state,
                                  [](StationData& d) { d.registrations = completedDay(); });
                   auto* navigator = new Navigator(new QWidget);
