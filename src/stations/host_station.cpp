@@ -22,6 +22,7 @@
 #include "services/app_state.h"
 #include "services/backend.h"
 #include "services/detached.h"
+#include "stations/customer_sections.h"
 #include "stations/host_card.h"
 #include "stations/host_section.h"
 #include "stations/queue_station.h"
@@ -661,9 +662,8 @@ void HostStation::showDetail(const Registration& registration, const QString& ke
     if (state_.config().editButtonEnabled) {
         editor = registrationEditor(state_);
     }
-    // The pre-booked order (while the catalog is available) and the opt-ins join
-    // the page as its extra sections once they are built.
-    navigator->push(new CustomerDetailSheet(registration, std::move(actions), {}, editor));
+    navigator->push(new CustomerDetailSheet(registration, std::move(actions),
+                                            customerSections(state_, registration), editor));
 }
 
 void HostStation::primaryAction(const Registration& registration, const QString& key)
