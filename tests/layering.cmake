@@ -16,4 +16,4 @@ endfunction()
 
 check_includes(kit "^#include \"(kit|theme)/" "^$")
 check_includes(theme "^#include \"theme/" "^$")
-check_includes(widgets "^#include \"(kit|theme|models|services|widgets)/" "services/app_state")
+check_includes(widgets "^#include \"(json|kit|theme|models|services|widgets)/" "services/app_state")

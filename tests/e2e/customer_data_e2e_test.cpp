@@ -141,7 +141,7 @@ private:
 
 TEST_F(CustomerDataEndToEnd, CheckoutHandsAGuestOffAndThePanelShowsTheirOrderWithinOnePoll)
 {
-    std::unique_ptr<Device> panel = pairedAs("customerData");
+    std::unique_ptr<Device> panel = pairedAs("customer_data");
     std::unique_ptr<Device> checkout = pairedAs("checkout");
     ASSERT_TRUE(panel && checkout);
     EXPECT_TRUE(panel->fakes.window.above) << "the panel keeps its window on top";

@@ -229,8 +229,9 @@ TEST_F(HostStationEndToEnd, FreshDeskChecksInReordersCancelsRestoresAndScans)
                    card->primaryButton()->text() == QStringLiteral("Return to Queue");
         },
         10000));
+    // Returned to the queue, the guest is checked in again.
     QTest::mouseClick(desk->cardFor(leaving)->primaryButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusOf(leaving) == u"registered"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusOf(leaving) == u"checked_in"; }, 10000));
 
     // A scanner types a ticket's link into the desk's window and Return.
     ASSERT_TRUE(QTest::qWaitFor([&] { return openDialog(root) == nullptr; }, 10000));

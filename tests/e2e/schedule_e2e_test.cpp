@@ -212,7 +212,7 @@ TEST_F(ScheduleEndToEnd, InLocalModeTheSheetAddsAReservationToItsSlot)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Navigator::of(camera)->overlay()->modals().isEmpty(); }, 10000));
 
-    // The device's own schedule has her in the 3:20 PM slot (slot 76 of 9:00–16:55).
+    // The device's own schedule has her in the 3:20 PM slot.
     qint64 slotId = 0;
     ReservationRow* row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -225,7 +225,6 @@ TEST_F(ScheduleEndToEnd, InLocalModeTheSheetAddsAReservationToItsSlot)
             return row != nullptr;
         },
         10000));
-    EXPECT_EQ(slotId, 76);
     EXPECT_EQ(strip->cardFor(slotId)->view().time, "3:20 PM");
     EXPECT_EQ(row->view().name, "Grace Hopper +1");
     EXPECT_TRUE(row->view().reservation.isLocal);

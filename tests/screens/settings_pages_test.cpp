@@ -117,13 +117,11 @@ TEST_F(SettingsPagesTest, StationPageOffersTheStationsThisDeviceCanRun)
               "Photography queue with register + capture.");
     EXPECT_EQ(page->row(StationType::preview)->accessory(), ListRow::Accessory::none);
 
-    // The entitlements desk's screen is not on this device: its row says so and
-    // does nothing.
-    ListRow* unavailable = page->row(StationType::entitlements);
-    EXPECT_FALSE(unavailable->isInteractive());
-    EXPECT_EQ(unavailable->value(), "Not available yet");
-    QTest::mouseClick(unavailable, Qt::LeftButton);
-    EXPECT_EQ(state->stationType(), StationType::camera);
+    // Every station job has its screen on this device: each row can be chosen.
+    for (const StationType type : allStationTypes()) {
+        EXPECT_TRUE(page->row(type)->isInteractive()) << stationId(type).toStdString();
+        EXPECT_NE(page->row(type)->value(), "Not available yet");
+    }
     EXPECT_TRUE(page->row(StationType::kiosk)->isInteractive());
 
     click(page->row(StationType::preview));

@@ -179,10 +179,10 @@ TEST_F(StationScreenTest, KioskStandsAloneAndItsStaffExitLeadsToTheSettings)
     EXPECT_FALSE(platform.window.holdsFullScreen()) << "staff in the settings may leave full screen";
 }
 
-TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)
+TEST_F(StationScreenTest, EachStationTypeShowsItsScreen)
 {
     const std::vector<std::pair<StationType, const char*>> cases = {
-        {StationType::host, "vorn::StationUnavailablePage"},
+        {StationType::host, "vorn::HostStation"},
         {StationType::elf, "vorn::ElfStation"},
         {StationType::camera, "vorn::CameraStation"},
         {StationType::preview, "vorn::PreviewStation"},
@@ -202,14 +202,6 @@ TEST_F(StationScreenTest, EachStationTypeShowsItsScreenOrSaysItIsNotAvailable)
         EXPECT_EQ(screen->navigationBar()->title(), stationLabel(type));
     }
 
-    // In the frame the page leads to the settings as the gear does.
-    state->settings().setStationType(StationType::host);
-    screen->renderNow();
-    auto* page = qobject_cast<StationUnavailablePage*>(screen->station());
-    ASSERT_NE(page, nullptr);
-    QTest::mouseClick(page->settingsButton(), Qt::LeftButton);
-    settle();
-    EXPECT_NE(topPage<SettingsScreen>(), nullptr);
 }
 
 TEST_F(StationScreenTest, StatusFactsFollowTheState)
