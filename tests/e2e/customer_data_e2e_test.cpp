@@ -233,16 +233,22 @@ TEST_F(CustomerDataEndToEnd, TheOverviewsEntitlementsPageAddsFiveToACode)
 
     // The first completed guest of the day with a photo code.
     EntitlementsStation* desk = page->station();
-    desk->renderNow();
     ListRow* card = nullptr;
     Registration guest;
-    for (const Registration& r : overview->root->state().registrations()) {
-        if (r.status == u"complete" && r.code && !r.isTest() && !r.code->isEmpty()) {
-            guest = r;
-            card = desk->cardFor(r.id);
-            break;
-        }
-    }
+    // The day's list arrives with the station's next poll.
+    (void)QTest::qWaitFor(
+        [&] {
+            desk->renderNow();
+            for (const Registration& r : overview->root->state().registrations()) {
+                if (r.status == u"complete" && r.code && !r.isTest() && !r.code->isEmpty()) {
+                    guest = r;
+                    card = desk->cardFor(r.id);
+                    return card != nullptr;
+                }
+            }
+            return false;
+        },
+        10000);
     ASSERT_NE(card, nullptr) << "the seed has a completed guest with a code";
     const auto purchased = [&] {
         return server->withCore([&](sim::CoreApi& api) {
