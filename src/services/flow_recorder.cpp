@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 
 #include <QFile>
-#include <QtDebug>
 
 namespace vorn {
 
@@ -57,19 +56,13 @@ std::optional<FlowModel> FlowRecorder::load(const QString& path, const QDate& to
     if (!file.exists()) {
         return std::nullopt;
     }
+    // An unreadable, damaged or earlier day's history is no history: the day
+    // starts empty and the next save replaces the file.
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Flow history" << path << "could not be read; starting empty";
         return std::nullopt;
     }
-    QString why;
-    std::optional<FlowModel> model = FlowModel::fromJson(file.readAll(), &why);
-    if (!model) {
-        qWarning().noquote() << "Flow history" << path << "ignored:" << why;
-        return std::nullopt;
-    }
-    if (model->day() != today) {
-        qWarning().noquote() << "Flow history" << path << "is of"
-                             << model->day().toString(Qt::ISODate) << "not today; starting empty";
+    std::optional<FlowModel> model = FlowModel::fromJson(file.readAll());
+    if (!model || model->day() != today) {
         return std::nullopt;
     }
     return model;

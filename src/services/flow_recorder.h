@@ -37,8 +37,8 @@ public:
     // Blocks until what was handed over is on disk (tests).
     void waitForSaves() { writer_.waitForSaves(); }
 
-    // The history kept at `path` when it is one of `today`; none otherwise, with a
-    // line in the log when a file was there but unreadable or of another day.
+    // The history kept at `path` when it is one of `today`; none when the file is
+    // missing, unreadable, damaged or of another day.
     static std::optional<FlowModel> load(const QString& path, const QDate& today);
 
 private:

@@ -118,7 +118,6 @@ TEST_F(FlowRecorderTest, AnUnusableFileStartsTheDayEmpty)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text);
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Flow history")));
         FlowRecorder recorder(path(), clock);
         EXPECT_FALSE(recorder.model().lastPoll()) << name;
         EXPECT_FALSE(recorder.figures().observing) << name;

@@ -6,12 +6,12 @@ namespace vorn::sim {
 
 namespace {
 
-struct ServerSpec {
+struct StageDesk {
     const char* station;
     const char* takes;  // the status it takes guests from
 };
 
-constexpr ServerSpec specs[] = {
+constexpr StageDesk desks[] = {
     {"elf", "checked_in"},      {"camera", "elf_processed"}, {"preview", "photographed"},
     {"checkout", "previewing"}, {"checkout", "checkout"},
 };
@@ -28,8 +28,8 @@ bool FlowOptions::knownStation(const QString& station)
     if (station.isEmpty() || station == u"none") {
         return true;
     }
-    for (const ServerSpec& spec : specs) {
-        if (station == QLatin1String(spec.station)) {
+    for (const StageDesk& desk : desks) {
+        if (station == QLatin1String(desk.station)) {
             return true;
         }
     }
@@ -49,7 +49,7 @@ double SimFlow::simulatedSeconds(const QDateTime& now) const
 double SimFlow::serviceSeconds(int server) const
 {
     const double base = options_.serviceMinutes * 60.0;
-    return options_.slowStation == QLatin1String(specs[server].station) ? base * options_.slowFactor
+    return options_.slowStation == QLatin1String(desks[server].station) ? base * options_.slowFactor
                                                                         : base;
 }
 
@@ -82,14 +82,14 @@ void SimFlow::startIdle(SimEvent& event, double at)
         const QString status = json::textOr(*record, "status", QString());
         for (int i = 0; i < serverCount; ++i) {
             Server& server = servers_[static_cast<size_t>(i)];
-            if (!idle[static_cast<size_t>(i)] || status != QLatin1String(specs[i].takes)) {
+            if (!idle[static_cast<size_t>(i)] || status != QLatin1String(desks[i].takes)) {
                 continue;
             }
             const qint64 id = json::intOr(*record, "id", 0);
             idle[static_cast<size_t>(i)] = false;
             server.serving = id;
             server.doneAt = at + serviceSeconds(i);
-            event.start(id, QString::fromLatin1(specs[i].station));
+            event.start(id, QString::fromLatin1(desks[i].station));
             break;
         }
     }
@@ -127,8 +127,8 @@ void SimFlow::catchUp(SimEvent& event, const QDateTime& now)
             const std::optional<Json> record = event.registration(server.serving);
             // Someone a station moved by hand meanwhile is not this station's any more.
             if (record &&
-                json::textOr(*record, "status", QString()) == QLatin1String(specs[which].takes)) {
-                event.advance(server.serving, QString::fromLatin1(specs[which].station));
+                json::textOr(*record, "status", QString()) == QLatin1String(desks[which].takes)) {
+                event.advance(server.serving, QString::fromLatin1(desks[which].station));
             }
             server.doneAt.reset();
         }
