@@ -1,8 +1,8 @@
 // The check-in desk on a busy day: a poll of 2,000 registrations that brings an
 // equal list (what every 3-second poll usually does; counter: widgets it changed),
 // and the search field filtering per keystroke with 50,000 registrations of all
-// days loaded, as the desk does it (sections, previous visits, render) and as the
-// rules alone.
+// days loaded, as the desk does it (its frame, then the rest of the matches at the
+// next turn) and as the rules alone.
 
 #include "fake_platform.h"
 #include "kit/text_field.h"
@@ -20,7 +20,7 @@ namespace {
 using namespace vorn;
 
 const char* const kStages[] = {"registered", "checked_in", "elf_processed", "photographed",
-                               "previewing",  "checkout",   "complete",      "cancelled"};
+                               "previewing", "checkout",   "complete",      "cancelled"};
 const char* const kFirst[] = {"Ada", "Bo", "Chen", "Dara", "Eli", "Femi", "Gus", "Hana"};
 const char* const kLast[] = {"Berg", "Okafor", "Raman", "Sato", "Moreau", "Nwosu", "Lind", "Ruiz"};
 
@@ -97,7 +97,8 @@ void BM_UnchangedPoll2000(benchmark::State& state)
     int touched = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        test::editData(desk.state, [](StationData& d) { d.registrations = registrations(2000, 0); });
+        test::editData(desk.state,
+                       [](StationData& d) { d.registrations = registrations(2000, 0); });
         state.ResumeTiming();
         desk.station->renderNow();
         QCoreApplication::processEvents();
@@ -107,33 +108,64 @@ void BM_UnchangedPoll2000(benchmark::State& state)
 }
 BENCHMARK(BM_UnchangedPoll2000)->Unit(benchmark::kMillisecond);
 
-// What one keystroke costs the desk: the term, the sections and previous visits
-// over 50,000 registrations of all days, and the render.
+const QStringList& typedTerms()
+{
+    static const QStringList typed = {QStringLiteral("b"),      QStringLiteral("be"),
+                                      QStringLiteral("ber"),    QStringLiteral("berg"),
+                                      QStringLiteral("berg 1"), QStringLiteral("k00"),
+                                      QStringLiteral("zzz")};
+    return typed;
+}
+
+// What one keystroke costs the desk until its frame is painted: the term, the
+// sections' first rows and the previous visits over 50,000 registrations of all
+// days, and painting the whole window.
 void BM_KeystrokeWith50000(benchmark::State& state)
 {
     Desk desk(2000, 50000);
-    const QStringList typed = {QStringLiteral("b"),     QStringLiteral("be"),
-                               QStringLiteral("ber"),   QStringLiteral("berg"),
-                               QStringLiteral("berg 1"), QStringLiteral("k00"),
-                               QStringLiteral("zzz")};
     qsizetype n = 0;
     for (auto _ : state) {
-        desk.station->searchField()->setText(typed[n++ % typed.size()]);
+        desk.station->searchField()->setText(typedTerms()[n++ % typedTerms().size()]);
+        desk.window.repaint();
+        state.PauseTiming();
+        desk.station->renderNow();
         QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_KeystrokeWith50000)->Unit(benchmark::kMillisecond);
 
-// The rules alone: the day's sections and the previous visits of one term.
+// What follows a keystroke at the next turn of the event loop: the rest of each
+// section's matches, below the fold.
+void BM_KeystrokeRestWith50000(benchmark::State& state)
+{
+    Desk desk(2000, 50000);
+    qsizetype n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.station->searchField()->setText(typedTerms()[n++ % typedTerms().size()]);
+        desk.window.repaint();
+        state.ResumeTiming();
+        desk.station->renderNow();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeRestWith50000)->Unit(benchmark::kMillisecond);
+
+// The rules alone, as the desk runs them: the day's sections and their matches,
+// and the previous visits of one term over the index of all days.
 void BM_FilterRulesWith50000(benchmark::State& state)
 {
     const QList<Registration> day = registrations(2000, 0);
-    const QList<Registration> all = allDays(50000);
-    const QString terms[] = {QStringLiteral("berg"), QStringLiteral("zzz")};
+    HostSearchIndex dayIndex;
+    dayIndex.index(day);
+    HostSearchIndex all;
+    all.index(allDays(50000));
     qsizetype n = 0;
     for (auto _ : state) {
-        const QString& term = terms[n++ % 2];
-        benchmark::DoNotOptimize(hostSections(day, term));
+        const QString& term = typedTerms()[n++ % typedTerms().size()];
+        benchmark::DoNotOptimize(hostSections(day, {}));
+        benchmark::DoNotOptimize(dayIndex.matchingIds(term));
         benchmark::DoNotOptimize(previousVisits(all, term, QStringLiteral("2026-12-16")));
     }
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,16 +106,20 @@ QWidget* ReorderColumn::row(int index) const
     return index >= 0 && index < count() ? rows_[size_t(index)] : nullptr;
 }
 
-void ReorderColumn::setRows(std::vector<QWidget*> rows)
+std::vector<QWidget*> ReorderColumn::setRows(std::vector<QWidget*> rows)
 {
     cancelPress();
     endDrag();
+    // Each row shown into a working layout lays out the whole column again; a
+    // search that brings back hundreds of rows lays it out once, at the end.
+    layout_->setEnabled(false);
+    const QSet<QWidget*> staying(rows.begin(), rows.end());
+    std::vector<QWidget*> left;
     for (QWidget* old : rows_) {
-        if (std::find(rows.begin(), rows.end(), old) == rows.end()) {
+        if (!staying.contains(old)) {
             layout_->removeWidget(old);
             old->hide();
-            // Later: the old row may be the one whose click brought the new rows.
-            old->deleteLater();
+            left.push_back(old);
         }
     }
     for (QWidget* row : rows) {
@@ -130,6 +135,9 @@ void ReorderColumn::setRows(std::vector<QWidget*> rows)
         }
         row->show();
     }
+    layout_->setEnabled(true);
+    layout_->activate();
+    return left;
 }
 
 int ReorderColumn::rowIndexOf(const QWidget* widget) const
@@ -164,21 +172,21 @@ bool ReorderColumn::eventFilter(QObject* watched, QEvent* event)
     }
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        return pressEvent(widget, event);
-    case QEvent::KeyPress:
-        return keyEvent(widget, static_cast<QKeyEvent*>(event));
-    case QEvent::WindowDeactivate:
-        // The release would never come.
-        if (widget == window()) {
-            cancelPress();
-            endDrag();
-        }
-        return false;
-    default:
-        return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return pressEvent(widget, event);
+        case QEvent::KeyPress:
+            return keyEvent(widget, static_cast<QKeyEvent*>(event));
+        case QEvent::WindowDeactivate:
+            // The release would never come.
+            if (widget == window()) {
+                cancelPress();
+                endDrag();
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -196,35 +204,35 @@ bool ReorderColumn::pressEvent(QWidget* widget, QEvent* event)
         return true;
     }
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        // Offered again to the parents when the child ignores it: keep the first.
-        if (longPress_.isActive() || mouse->button() != Qt::LeftButton) {
-            return false;
-        }
-        // On the column itself (a row that lets the pointer through): the row
-        // under the pointer.
-        const int index = widget == this ? rowAt(mapFromGlobal(at)) : rowIndexOf(widget);
-        if (index < 0 || !isVisible()) {
-            return false;
-        }
-        pressRow_ = index;
-        pressAt_ = lastAt_ = at;
-        pressed_ = widget;
-        longPress_.start();
-        return false;
-    }
-    case QEvent::MouseMove:
-        if (longPress_.isActive()) {
-            lastAt_ = at;
-            // Moving away before the time is up is not a long press.
-            if ((at - pressAt_).manhattanLength() > QApplication::startDragDistance()) {
-                cancelPress();
+        case QEvent::MouseButtonPress: {
+            // Offered again to the parents when the child ignores it: keep the first.
+            if (longPress_.isActive() || mouse->button() != Qt::LeftButton) {
+                return false;
             }
+            // On the column itself (a row that lets the pointer through): the row
+            // under the pointer.
+            const int index = widget == this ? rowAt(mapFromGlobal(at)) : rowIndexOf(widget);
+            if (index < 0 || !isVisible()) {
+                return false;
+            }
+            pressRow_ = index;
+            pressAt_ = lastAt_ = at;
+            pressed_ = widget;
+            longPress_.start();
+            return false;
         }
-        return false;
-    default:
-        cancelPress();
-        return false;
+        case QEvent::MouseMove:
+            if (longPress_.isActive()) {
+                lastAt_ = at;
+                // Moving away before the time is up is not a long press.
+                if ((at - pressAt_).manhattanLength() > QApplication::startDragDistance()) {
+                    cancelPress();
+                }
+            }
+            return false;
+        default:
+            cancelPress();
+            return false;
     }
 }
 

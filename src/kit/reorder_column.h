@@ -33,11 +33,13 @@ public:
     explicit ReorderColumn(QWidget* parent = nullptr);
     ~ReorderColumn() override;
 
-    // Takes the rows, in order, and lets go of every old row not among them (old
-    // rows that come back keep their state and focus). A drag in progress ends
-    // without a move, so owners that refresh often can wait for `isDragging()`
-    // to turn false.
-    void setRows(std::vector<QWidget*> rows);
+    // Takes the rows, in order (old rows that come back keep their state and
+    // focus), and hands back every old row not among them, hidden and out of the
+    // column's layout: the owner keeps it for later or deletes it (with
+    // deleteLater, as its own click may have brought the new rows). A drag in
+    // progress ends without a move, so owners that refresh often can wait for
+    // `isDragging()` to turn false.
+    [[nodiscard]] std::vector<QWidget*> setRows(std::vector<QWidget*> rows);
     int count() const { return static_cast<int>(rows_.size()); }
     QWidget* row(int index) const;
 

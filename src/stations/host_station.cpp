@@ -43,6 +43,10 @@ constexpr int kSide = 20;
 // Material Icons "qr_code_scanner".
 constexpr char16_t kScanIcon = u'\uf206';
 constexpr int kScanHintMs = 6000;
+// A keystroke's own frame shows this many of each section's matches, more than a
+// screen holds; the rest follow at the next turn of the event loop, unseen below
+// the fold, so that a busy day's hundreds of cards never hold up typing.
+constexpr int kFirstRows = 16;
 
 // The sections of registrations, in the one-column order; the first three of
 // them (with "Scheduled" after them) stand left in two columns.
@@ -75,8 +79,8 @@ QWidget* rescheduleContent(const Registration& r, const std::optional<QString>& 
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
         row->addStretch(1);
-        row->addWidget(new ThemedLabel(QObject::tr("Current Code: "), TextRole::secondary,
-                                       fonts::sized(14)));
+        row->addWidget(
+            new ThemedLabel(QObject::tr("Current Code: "), TextRole::secondary, fonts::sized(14)));
         row->addWidget(new ThemedLabel(*code, TextRole::accent, fonts::sized(14, QFont::DemiBold)));
         row->addStretch(1);
         column->addLayout(row);
@@ -198,12 +202,11 @@ HostStation::HostStation(AppState& state, QWidget* parent)
             connect(section.column, &ReorderColumn::moveRequested, this,
                     [this, key](int from, int onto) { moveRequested(key, from, onto); });
             // Rows are handed back after a drag: a poll waits for it to end.
-            connect(section.column, &ReorderColumn::draggingChanged, this,
-                    [this](bool dragging) {
-                        if (!dragging) {
-                            renderer_->request();
-                        }
-                    });
+            connect(section.column, &ReorderColumn::draggingChanged, this, [this](bool dragging) {
+                if (!dragging) {
+                    renderer_->request();
+                }
+            });
         } else {
             section.list = new KeyedList<qint64>;
             body = section.list;
@@ -335,8 +338,7 @@ void HostStation::resizeEvent(QResizeEvent* event)
 void HostStation::placeSections()
 {
     const QList<HostSectionFrame*> leftFrames = {
-        sections_[hostkeys::checkedIn].frame, sections_[hostkeys::pending].frame,
-        scheduledFrame_};
+        sections_[hostkeys::checkedIn].frame, sections_[hostkeys::pending].frame, scheduledFrame_};
     const QList<HostSectionFrame*> rightFrames = {sections_[hostkeys::camera].frame,
                                                   sections_[hostkeys::preview].frame,
                                                   sections_[hostkeys::completed].frame};
@@ -371,7 +373,19 @@ void HostStation::render()
     const StationConfig& config = state_.config();
     const QDateTime now = state_.clock().now();
 
-    const HostSections all = hostSections(state_.registrations(), {});
+    const QList<Registration>& registrations = state_.registrations();
+    const bool sameList = registrations.constData() == rendered_.constData() &&
+                          registrations.size() == rendered_.size();
+    cardsCurrent_ = sameList && config == renderedConfig_;
+    if (!sameList) {
+        sectioned_ = hostSections(registrations, {});
+    }
+    const HostSections& all = sectioned_;
+    found_.clear();
+    if (!searchTerm_.isEmpty()) {
+        day_.index(registrations);
+        found_ = day_.matchingIds(searchTerm_);
+    }
     if (const auto& overview = state_.overview()) {
         count(stats_->isHidden());
         stats_->show();
@@ -397,8 +411,7 @@ void HostStation::render()
     test_->setVisible(config.testButton);
 
     const auto& failure = state_.moveFailure();
-    const std::optional<QString> message =
-        failure ? std::optional(failure->message) : std::nullopt;
+    const std::optional<QString> message = failure ? std::optional(failure->message) : std::nullopt;
     if (message != shownMessage_) {
         shownMessage_ = message;
         notice_->setMessage(message);
@@ -413,6 +426,13 @@ void HostStation::render()
     renderPreviousVisits(visits);
     renderSections(all);
     renderScheduled(scheduledRows(state_.schedule(), now, config));
+    rendered_ = registrations;
+    renderedConfig_ = config;
+}
+
+bool HostStation::found(const Registration& registration) const
+{
+    return searchTerm_.isEmpty() || found_.contains(registration.id);
 }
 
 void HostStation::renderSections(const HostSections& all)
@@ -429,7 +449,7 @@ void HostStation::renderSections(const HostSections& all)
         const QList<Registration>& rows = all.byKey(key);
         int matching = 0;
         for (const Registration& r : rows) {
-            matching += hostMatches(r, searchTerm_) ? 1 : 0;
+            matching += found(r) ? 1 : 0;
         }
         count(section.frame->setState(matching, !collapsed_.contains(key)));
         if (section.list) {
@@ -459,9 +479,10 @@ void HostStation::renderList(RegistrationSection& section, const QString& key,
     // does not find, so that typing and clearing the field makes no cards.
     const StationConfig& config = state_.config();
     bool hideFresh = false;
+    int shown = 0;
     const auto update = [&](HostCard* card, const Registration& r) {
-        bool changed = card->setContent(r, config);
-        const bool wanted = hostMatches(r, searchTerm_);
+        bool changed = !cardsCurrent_ && card->setContent(r, config);
+        const bool wanted = found(r) && (!firstRowsOnly_ || shown++ < kFirstRows);
         if (card->isHidden() == wanted) {
             card->setVisible(wanted);
             changed = true;
@@ -473,12 +494,13 @@ void HostStation::renderList(RegistrationSection& section, const QString& key,
     section.list->setItems(
         rows, [](const Registration& r) { return r.id; },
         [&](const Registration& r) {
-            hideFresh = hideFresh || !hostMatches(r, searchTerm_);
+            hideFresh = hideFresh || !found(r) || firstRowsOnly_;
             return makeCard(r, key);
         },
         update);
     if (hideFresh) {
         // The list shows the rows it made; those the search leaves out go again.
+        shown = 0;
         section.list->setItems(
             rows, [](const Registration& r) { return r.id; },
             [&](const Registration& r) { return makeCard(r, key); }, update);
@@ -495,8 +517,11 @@ void HostStation::renderColumn(RegistrationSection& section, const QString& key,
     const StationConfig& config = state_.config();
     QList<Registration> rows;
     for (const Registration& r : all) {
-        if (hostMatches(r, searchTerm_)) {
+        if (found(r)) {
             rows.append(r);
+            if (firstRowsOnly_ && rows.size() == kFirstRows) {
+                break;
+            }
         }
     }
     std::vector<qint64> ids;
@@ -504,9 +529,30 @@ void HostStation::renderColumn(RegistrationSection& section, const QString& key,
     for (const Registration& r : rows) {
         ids.push_back(r.id);
     }
+    // Cards the search hides wait for the field to change; those of guests who
+    // left the section go. A keystroke brings the same list: nobody left.
+    QSet<qint64> inSection;
+    if (!cardsCurrent_) {
+        for (const Registration& r : all) {
+            inSection.insert(r.id);
+        }
+    }
+    const auto stays = [&](qint64 id) { return cardsCurrent_ || inSection.contains(id); };
+    if (!cardsCurrent_ && !section.spare.isEmpty()) {
+        for (auto it = section.spare.begin(); it != section.spare.end();) {
+            if (stays(it.key())) {
+                ++it;
+            } else {
+                it.value()->deleteLater();
+                it = section.spare.erase(it);
+            }
+        }
+    }
     if (ids == section.ids) {
-        for (const Registration& r : rows) {
-            count(section.cards.value(r.id)->setContent(r, config));
+        if (!cardsCurrent_) {
+            for (const Registration& r : rows) {
+                count(section.cards.value(r.id)->setContent(r, config));
+            }
         }
         return;
     }
@@ -521,6 +567,11 @@ void HostStation::renderColumn(RegistrationSection& section, const QString& key,
         }
         HostCard* card = section.cards.value(r.id);
         if (card) {
+            if (!cardsCurrent_) {
+                card->setContent(r, config);
+            }
+        } else if ((card = section.spare.take(r.id))) {
+            // A spare card may have missed polls while the search hid it.
             card->setContent(r, config);
         } else {
             card = makeCard(r, key);
@@ -533,7 +584,15 @@ void HostStation::renderColumn(RegistrationSection& section, const QString& key,
         section.ids.push_back(static_cast<HostCard*>(w)->registration().id);
     }
     section.cards = std::move(cards);
-    section.column->setRows(std::move(order));
+    for (QWidget* w : section.column->setRows(std::move(order))) {
+        auto* card = static_cast<HostCard*>(w);
+        const qint64 id = card->registration().id;
+        if (stays(id) && !section.spare.contains(id)) {
+            section.spare.insert(id, card);
+        } else {
+            card->deleteLater();
+        }
+    }
     count(true);
 }
 
@@ -602,8 +661,12 @@ void HostStation::typed(const QString& text)
         detach(state_.ensureAllTimeRegistrationsLoaded(), "loading every day's registrations");
     }
     scanHint_->hide();
-    // The keystroke's own results show at once.
+    // The keystroke's own results show at once, the first rows of each section
+    // now and the others at the next turn.
+    firstRowsOnly_ = true;
     render();
+    firstRowsOnly_ = false;
+    renderer_->request();
 }
 
 void HostStation::applyScan(const QString& scanned)
@@ -647,16 +710,16 @@ void HostStation::showDetail(const Registration& registration, const QString& ke
     QPointer<HostStation> self(this);
     for (const HostDetailAction action : hostDetailActions(key)) {
         const bool checkIn = action == HostDetailAction::checkIn;
-        actions.append({checkIn ? tr("Check In") : tr("Not Here"),
-                        checkIn ? hostcolors::green : hostcolors::orange,
-                        [self, id = registration.id, checkIn] {
-                            if (self) {
-                                detach(self->stageMove(checkIn ? StageMove::checkIn
-                                                               : StageMove::undoCheckIn,
-                                                       id),
-                                       "a customer's move");
-                            }
-                        }});
+        actions.append(
+            {checkIn ? tr("Check In") : tr("Not Here"),
+             checkIn ? hostcolors::green : hostcolors::orange,
+             [self, id = registration.id, checkIn] {
+                 if (self) {
+                     detach(
+                         self->stageMove(checkIn ? StageMove::checkIn : StageMove::undoCheckIn, id),
+                         "a customer's move");
+                 }
+             }});
     }
     RegistrationEditor editor;
     if (state_.config().editButtonEnabled) {
@@ -727,10 +790,9 @@ QCoro::Task<> HostStation::stageMove(StageMove move, qint64 id)
 QCoro::Task<> HostStation::confirmCancel(Registration registration)
 {
     QPointer<HostStation> self(this);
-    const std::optional<int> choice =
-        co_await Dialog::show(this, tr("Cancel Registration"),
-                              tr("Cancel %1's registration?").arg(registration.fullName()),
-                              cancelActions());
+    const std::optional<int> choice = co_await Dialog::show(
+        this, tr("Cancel Registration"),
+        tr("Cancel %1's registration?").arg(registration.fullName()), cancelActions());
     if (!self || choice != 1) {
         co_return;
     }
@@ -819,9 +881,8 @@ QCoro::Task<> HostStation::reschedule(Registration registration)
     }
     actions.append({tr("Generate New Code"), ActionStyle::normal, true});
     actions.append({tr("Cancel"), ActionStyle::destructive});
-    const std::optional<int> choice =
-        co_await Dialog::show(this, tr("Reschedule Customer"), QString(), actions,
-                              rescheduleContent(registration, code));
+    const std::optional<int> choice = co_await Dialog::show(
+        this, tr("Reschedule Customer"), QString(), actions, rescheduleContent(registration, code));
     if (!self || !choice || *choice == actions.size() - 1) {
         co_return;
     }
@@ -865,8 +926,7 @@ QCoro::Task<> HostStation::reschedule(Registration registration)
         } else {
             const Json walkIn = BookingFoundException::overrideBody(body, QStringLiteral("host"));
             try {
-                QCoro::Task<std::optional<Registration>> created =
-                    api->createRegistration(walkIn);
+                QCoro::Task<std::optional<Registration>> created = api->createRegistration(walkIn);
                 co_await std::move(created);
             } catch (const BookingFoundException&) {
                 // The Core asked again: the reload shows that no visit was made.

@@ -97,6 +97,9 @@ private:
         ReorderColumn* column = nullptr;    // the two waiting lists
         QHash<qint64, HostCard*> cards;     // of the column
         std::vector<qint64> ids;            // of the column, in order
+        // Cards of the section's registrations that the search leaves out of the
+        // column, kept hidden so that typing and clearing the field makes none.
+        QHash<qint64, HostCard*> spare;
     };
 
     void render();
@@ -110,6 +113,8 @@ private:
     void placeSections();
     HostCard* makeCard(const Registration& registration, const QString& key);
     void count(bool changed) { changes_ += changed ? 1 : 0; }
+    // Whether the search shows the day's registration.
+    bool found(const Registration& registration) const;
 
     void typed(const QString& text);
     void toggle(const QString& key);
@@ -135,6 +140,8 @@ private:
 
     QString searchTerm_;
     HostSearchIndex allTime_;
+    HostSearchIndex day_;  // the viewed day's registrations, while searching
+    QSet<qint64> found_;   // the ids of those the search finds
     QSet<QString> collapsed_;
     bool twoColumns_ = false;
     int changes_ = 0;
@@ -165,7 +172,15 @@ private:
     ScanBurst* burst_ = nullptr;
     RenderScheduler* renderer_;
 
-    // What the last render showed, to leave alone what has not changed.
+    // What the last render showed, to leave alone what has not changed. A
+    // keystroke brings the same list and configuration: the cards then stay as
+    // they are and only the search decides what shows.
+    QList<Registration> rendered_;
+    StationConfig renderedConfig_;
+    HostSections sectioned_;  // rendered_ in sections
+    bool cardsCurrent_ = false;
+    // A keystroke's render: each section shows its first matches only.
+    bool firstRowsOnly_ = false;
     std::optional<QString> shownDate_;
     std::optional<QString> shownMessage_;
 };

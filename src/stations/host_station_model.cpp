@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
+#include <QStringMatcher>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -34,9 +35,9 @@ QList<Registration> bySortOrder(QList<Registration> rows)
 // fraction and a zone ("Z" or ±HH:MM), as the Core and the on-device store write.
 const QRegularExpression& dateTimePattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)"
-                       R"(\s*([Zz]|[+-]\d{2}(?::?\d{2})?)?)?\s*$)"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)"
+        R"(\s*([Zz]|[+-]\d{2}(?::?\d{2})?)?)?\s*$)"));
     return pattern;
 }
 
@@ -67,23 +68,35 @@ QString english(const QDate& date, const char* format)
 
 QString hostSectionTitle(const QString& key)
 {
-    if (key == hostkeys::checkedIn) return QObject::tr("Checked In");
-    if (key == hostkeys::pending) return QObject::tr("Pending");
-    if (key == hostkeys::scheduled) return QObject::tr("Scheduled");
-    if (key == hostkeys::camera) return QObject::tr("Camera");
-    if (key == hostkeys::preview) return QObject::tr("Preview & Sales");
-    if (key == hostkeys::completed) return QObject::tr("Completed / Cancelled");
-    if (key == hostkeys::previousVisits) return QObject::tr("Previous Visits");
+    if (key == hostkeys::checkedIn)
+        return QObject::tr("Checked In");
+    if (key == hostkeys::pending)
+        return QObject::tr("Pending");
+    if (key == hostkeys::scheduled)
+        return QObject::tr("Scheduled");
+    if (key == hostkeys::camera)
+        return QObject::tr("Camera");
+    if (key == hostkeys::preview)
+        return QObject::tr("Preview & Sales");
+    if (key == hostkeys::completed)
+        return QObject::tr("Completed / Cancelled");
+    if (key == hostkeys::previousVisits)
+        return QObject::tr("Previous Visits");
     return key;
 }
 
 QColor hostSectionDot(const QString& key)
 {
-    if (key == hostkeys::checkedIn) return hostcolors::blue;
-    if (key == hostkeys::pending) return hostcolors::orange;
-    if (key == hostkeys::scheduled) return hostcolors::purple;
-    if (key == hostkeys::camera) return hostcolors::indigo;
-    if (key == hostkeys::preview) return hostcolors::teal;
+    if (key == hostkeys::checkedIn)
+        return hostcolors::blue;
+    if (key == hostkeys::pending)
+        return hostcolors::orange;
+    if (key == hostkeys::scheduled)
+        return hostcolors::purple;
+    if (key == hostkeys::camera)
+        return hostcolors::indigo;
+    if (key == hostkeys::preview)
+        return hostcolors::teal;
     return hostcolors::gray;
 }
 
@@ -114,10 +127,14 @@ bool searchesAllDays(const QString& term)
 
 const QList<Registration>& HostSections::byKey(const QString& key) const
 {
-    if (key == hostkeys::checkedIn) return checkedIn;
-    if (key == hostkeys::pending) return pending;
-    if (key == hostkeys::camera) return camera;
-    if (key == hostkeys::preview) return preview;
+    if (key == hostkeys::checkedIn)
+        return checkedIn;
+    if (key == hostkeys::pending)
+        return pending;
+    if (key == hostkeys::camera)
+        return camera;
+    if (key == hostkeys::preview)
+        return preview;
     return completed;
 }
 
@@ -178,47 +195,81 @@ void HostSearchIndex::index(const QList<Registration>& list)
         return;
     }
     list_ = list;
-    texts_.clear();
-    phones_.clear();
-    texts_.reserve(list.size());
-    phones_.reserve(list.size());
+    starts_.clear();
+    starts_.reserve(static_cast<size_t>(list.size()));
+    QString text;
+    text.reserve(list.size() * 64);
     // A line break cannot be typed into the search field, so no term spans two
-    // fields of the joined text.
+    // fields, nor two registrations.
     const QChar gap(u'\n');
     for (const Registration& r : list) {
-        QString text = r.fullName();
+        starts_.push_back(text.size());
+        QString fields = r.fullName();
+        fields += gap;
+        fields += r.code.value_or(QString());
+        fields += gap;
+        fields += r.syncId.value_or(QString());
+        fields += gap;
+        fields += r.email.value_or(QString());
+        fields += gap;
+        text += fields.toLower();
+        // The phone as stored: its digits and signs have no case to lower.
+        text += r.phone.value_or(QString());
         text += gap;
-        text += r.code.value_or(QString());
-        text += gap;
-        text += r.syncId.value_or(QString());
-        text += gap;
-        text += r.email.value_or(QString());
-        texts_.append(text.toLower());
-        phones_.append(r.phone.value_or(QString()));
+    }
+    text_ = std::move(text);
+}
+
+void HostSearchIndex::forEachMatch(const QString& term,
+                                   const std::function<bool(qsizetype)>& found) const
+{
+    if (term.isEmpty() || term.contains(u'\n')) {
+        return;
+    }
+    const QStringMatcher matcher(term);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = matcher.indexIn(QStringView(text_), from);
+        if (at < 0) {
+            return;
+        }
+        const auto next = std::upper_bound(starts_.begin(), starts_.end(), at);
+        const qsizetype i = (next - starts_.begin()) - 1;
+        if (!found(i)) {
+            return;
+        }
+        // One match is enough for a registration: go on with the next one.
+        if (next == starts_.end()) {
+            return;
+        }
+        from = *next;
     }
 }
 
-bool HostSearchIndex::matches(qsizetype i, const QString& term) const
+QSet<qint64> HostSearchIndex::matchingIds(const QString& term) const
 {
-    return texts_[i].contains(term) || phones_[i].contains(term);
+    QSet<qint64> ids;
+    forEachMatch(term, [&](qsizetype i) {
+        ids.insert(list_[i].id);
+        return true;
+    });
+    return ids;
 }
 
 QList<Registration> previousVisits(const HostSearchIndex& allTime, const QString& term,
                                    const QString& today)
 {
     QList<Registration> found;
-    if (!searchesAllDays(term) || term.contains(u'\n')) {
+    if (!searchesAllDays(term)) {
         return found;
     }
     const QList<Registration>& list = allTime.list();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (allTime.matches(i, term) && list[i].createdDate() != today) {
+    allTime.forEachMatch(term, [&](qsizetype i) {
+        if (list[i].createdDate() != today) {
             found.append(list[i]);
-            if (found.size() == 10) {
-                break;
-            }
         }
-    }
+        return found.size() < 10;
+    });
     return found;
 }
 
@@ -251,8 +302,7 @@ std::optional<int> minuteOfDay(const QString& dateTime, bool toLocal)
     }
     const QString zone = m.captured(7);
     if (toLocal && !zone.isEmpty()) {
-        const QDateTime utc(date, QTime(hour, minute, second),
-                            QTimeZone(offsetSeconds(zone)));
+        const QDateTime utc(date, QTime(hour, minute, second), QTimeZone(offsetSeconds(zone)));
         const QTime local = utc.toLocalTime().time();
         return local.hour() * 60 + local.minute();
     }
@@ -334,8 +384,8 @@ std::optional<QString> shiftedViewDate(const QString& viewDate, int days, const 
 
 // --- Reservations about to start ----------------------------------------------------------
 
-QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule,
-                                  const QDateTime& now, const StationConfig& config)
+QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule, const QDateTime& now,
+                                  const StationConfig& config)
 {
     QList<ScheduledRow> rows;
     if (!schedule) {
@@ -351,17 +401,17 @@ QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule,
         for (qsizetype i = 0; i < slot.reservations.size(); ++i) {
             const SlotReservation& res = slot.reservations[i];
             ScheduledRow row;
-            row.key = QStringLiteral("%1/%2/%3")
-                          .arg(slot.slotId)
-                          .arg(res.confirmationCode.value_or(
-                              res.localId ? QStringLiteral("local-%1").arg(*res.localId)
-                                          : QString()))
-                          .arg(i);
+            row.key =
+                QStringLiteral("%1/%2/%3")
+                    .arg(slot.slotId)
+                    .arg(res.confirmationCode.value_or(
+                        res.localId ? QStringLiteral("local-%1").arg(*res.localId) : QString()))
+                    .arg(i);
             row.reservation = res;
             row.displayTime = time;
-            row.meta = res.partySize >= 2 ? time + QStringLiteral(" \u00b7 +") +
-                                                QString::number(res.partySize - 1)
-                                          : time;
+            row.meta = res.partySize >= 2
+                           ? time + QStringLiteral(" \u00b7 +") + QString::number(res.partySize - 1)
+                           : time;
             if (!res.isLocal) {
                 const bool hasCode = res.confirmationCode && !res.confirmationCode->isEmpty();
                 row.right = hasCode ? ScheduledRight::checkIn : ScheduledRight::nothing;

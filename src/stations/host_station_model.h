@@ -18,7 +18,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -82,20 +84,26 @@ bool hostSectionShown(const StationConfig& config, const QString& key);
 QList<Registration> previousVisits(const QList<Registration>& allTime, const QString& term,
                                    const QString& today);
 // The searched fields of every registration of a list in lower case, made once
-// per list: a search of all days then compares one text per registration instead
-// of lower-casing four fields of tens of thousands on every keystroke.
+// per list and laid end to end in one text: a search of all days then runs one
+// string search over that text instead of lower-casing and searching the fields
+// of tens of thousands of registrations one by one on every keystroke.
 class HostSearchIndex {
 public:
     // Indexes `list` unless it is the list indexed last (the same shared data).
     void index(const QList<Registration>& list);
     const QList<Registration>& list() const { return list_; }
-    // Whether the registration at `i` matches `term` (lower case, not empty).
-    bool matches(qsizetype i, const QString& term) const;
+    // Calls `found` with the position in the list of each registration that
+    // matches `term` (lower case, not empty), in the list's order, until it
+    // returns false. A term with a line break matches nothing: none can be typed,
+    // and it would match across two fields.
+    void forEachMatch(const QString& term, const std::function<bool(qsizetype)>& found) const;
+    // The ids of the indexed registrations that match `term`.
+    QSet<qint64> matchingIds(const QString& term) const;
 
 private:
-    QList<Registration> list_;  // held, so that its data stays the one compared
-    QStringList texts_;
-    QStringList phones_;
+    QList<Registration> list_;       // held, so that its data stays the one compared
+    QString text_;                   // each registration's fields, each ended by a line break
+    std::vector<qsizetype> starts_;  // where each registration's fields begin in text_
 };
 // previousVisits over an index of every day's registrations.
 QList<Registration> previousVisits(const HostSearchIndex& allTime, const QString& term,
@@ -132,17 +140,17 @@ std::optional<QString> shiftedViewDate(const QString& viewDate, int days, const 
 // --- Reservations about to start ----------------------------------------------------------
 
 enum class ScheduledRight {
-    checkIn,       // a cloud booking: "Check In" (+ "Here" with early arrival)
-    hereCheckIn,   // an arrived local reservation: the word "Here" and "Check In"
-    status,        // only a status text
-    nothing,       // a cloud booking without a confirmation code
+    checkIn,      // a cloud booking: "Check In" (+ "Here" with early arrival)
+    hereCheckIn,  // an arrived local reservation: the word "Here" and "Check In"
+    status,       // only a status text
+    nothing,      // a cloud booking without a confirmation code
 };
 
 struct ScheduledRow {
     QString key;  // stable across polls
     SlotReservation reservation;
     QString displayTime;
-    QString meta;           // "2:05 PM · +2"
+    QString meta;  // "2:05 PM · +2"
     ScheduledRight right = ScheduledRight::nothing;
     bool offerHere = false;  // with checkIn: early arrival is on
     QString statusText;      // with status
@@ -150,8 +158,8 @@ struct ScheduledRow {
 };
 // Every reservation of a slot starting between now − 5 and now + 120 minutes
 // (both included), in the schedule's order.
-QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule,
-                                  const QDateTime& now, const StationConfig& config);
+QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule, const QDateTime& now,
+                                  const StationConfig& config);
 
 // --- Cards ---------------------------------------------------------------------------------
 
@@ -164,9 +172,9 @@ enum class HostCardAction {
 
 // What one registration card shows.
 struct HostCardContent {
-    std::optional<QColor> stripe;  // late red, else retake indigo, else the marker's
+    std::optional<QColor> stripe;                // late red, else retake indigo, else the marker's
     std::optional<StationMarkerPayload> marker;  // only with colour coding on
-    bool showKind = true;  // the walk-in or booked mark before the name
+    bool showKind = true;                        // the walk-in or booked mark before the name
     bool walkIn = true;
     QString name;
     std::optional<MarkerRing> ring;
@@ -176,13 +184,13 @@ struct HostCardContent {
     QString table;  // "Table 12", empty for none
     bool promo = false;
     bool editable = false;
-    QString meta;          // time · code · "+N"
-    QString packageChip;   // with booked items shown
+    QString meta;         // time · code · "+N"
+    QString packageChip;  // with booked items shown
     QStringList addedPackages;
     bool bookedLine = false;
     HostCardAction action = HostCardAction::notHere;
-    QString stateText;       // "LATE", the stage, "Complete", "Cancelled"
-    QColor stateColor;       // none (invalid): the theme's primary colour
+    QString stateText;            // "LATE", the stage, "Complete", "Cancelled"
+    QColor stateColor;            // none (invalid): the theme's primary colour
     bool stateSecondary = false;  // "Complete" in the secondary text colour
 
     bool operator==(const HostCardContent&) const = default;

@@ -1,5 +1,5 @@
-#include "kit/button.h"
 #include "kit/reorder_column.h"
+#include "kit/button.h"
 #include "kit_fixture.h"
 
 #include <QGraphicsOpacityEffect>
@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReorderCase{{1, 2, 3}, 2, 0, {3, 1, 2}},  // third onto first
                       ReorderCase{{1, 2, 3}, 0, 1, {1, 2, 3}},  // onto the next: stays
                       ReorderCase{{1, 2, 3}, 1, 0, {2, 1, 3}},
-                      ReorderCase{{1, 2, 3}, 1, 3, {1, 3, 2}},  // past the last: to the end
-                      ReorderCase{{1, 2, 3}, 0, 9, {2, 3, 1}},  // clamped to the length
+                      ReorderCase{{1, 2, 3}, 1, 3, {1, 3, 2}},   // past the last: to the end
+                      ReorderCase{{1, 2, 3}, 0, 9, {2, 3, 1}},   // clamped to the length
                       ReorderCase{{1, 2, 3}, 2, -4, {3, 1, 2}},  // clamped to 0
                       ReorderCase{{1, 2, 3}, 1, 1, {1, 2, 3}},
                       ReorderCase{{1, 2, 3}, 5, 0, {1, 2, 3}},  // no such row
@@ -63,7 +63,7 @@ protected:
             h->addWidget(button);
             rows.push_back(row);
         }
-        column->setRows(rows);
+        EXPECT_TRUE(column->setRows(rows).empty());
         settle();
     }
 
@@ -219,15 +219,16 @@ TEST_F(ReorderColumnTest, AltUpAndDownMoveTheFocusedRowOnePlace)
     EXPECT_TRUE(column->row(1)->accessibleDescription().contains(QStringLiteral("Alt+Up")));
 }
 
-TEST_F(ReorderColumnTest, SetRowsKeepsReturningRowsAndLetsGoOfTheRest)
+TEST_F(ReorderColumnTest, SetRowsKeepsReturningRowsAndHandsBackTheRest)
 {
     QPointer<QWidget> first = column->row(0);
     QPointer<QWidget> second = column->row(1);
     QPointer<QWidget> third = column->row(2);
     buttons[2]->setFocus();
-    column->setRows({third.data(), first.data()});
+    const std::vector<QWidget*> left = column->setRows({third.data(), first.data()});
     settle();
-    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(left, std::vector<QWidget*>{second.data()});
+    EXPECT_TRUE(second->isHidden());
     ASSERT_EQ(column->count(), 2);
     EXPECT_EQ(column->row(0), third.data());
     EXPECT_EQ(column->row(1), first.data());

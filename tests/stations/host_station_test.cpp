@@ -3,6 +3,7 @@
 // the reservations about to start, the viewed day, reordering by mouse and
 // keyboard, scanned codes, and polls that change nothing.
 
+#include "stations/host_station.h"
 #include "kit/action_button.h"
 #include "kit/button.h"
 #include "kit/dialog.h"
@@ -16,7 +17,6 @@
 #include "station_fixture.h"
 #include "stations/host_card.h"
 #include "stations/host_section.h"
-#include "stations/host_station.h"
 #include "widgets/customer_detail_sheet.h"
 
 #include <QKeyEvent>
@@ -379,7 +379,7 @@ TEST_F(HostStationTest, ReservationsAboutToStartCheckInAndArrive)
     EXPECT_EQ(desk->arrivals, QList<QString>{QStringLiteral("CONF9")});
 
     api->checkinRefusal = CloudUnavailableException(QStringLiteral("cloud_unavailable"),
-                                                   QStringLiteral("The booking service is away."));
+                                                    QStringLiteral("The booking service is away."));
     station->renderNow();
     ASSERT_NE(station->scheduledRow(0), nullptr);
     QTest::mouseClick(station->scheduledRow(0)->checkInButton(), Qt::LeftButton);
@@ -445,14 +445,57 @@ TEST_F(HostStationTest, UnchangedPollTouchesNothing)
     EXPECT_EQ(desk->cardFor(4)->content().name, QStringLiteral("Changed Berg"));
 }
 
+// Typing and clearing the search makes no cards; a card the search hid while a
+// poll changed its guest shows the change when it comes back.
+TEST_F(HostStationTest, SearchKeepsItsCardsAndTheirNews)
+{
+    Registration ada = guest(1, "registered", 1);
+    ada.firstName = QStringLiteral("Ada");
+    Registration bo = guest(2, "registered", 2);
+    bo.firstName = QStringLiteral("Bo");
+    Registration cy = guest(3, "checked_in", 1);
+    cy.firstName = QStringLiteral("Cy");
+    setDay({ada, bo, cy});
+    HostStation* desk = openDesk();
+    const QPointer<HostCard> boCard = desk->cardFor(2);
+    const QPointer<HostCard> cyCard = desk->cardFor(3);
+
+    desk->searchField()->setText(QStringLiteral("ada"));
+    EXPECT_EQ(idsOf(desk->cardsOf(hostkeys::pending)), QList<qint64>{1});
+    EXPECT_TRUE(idsOf(desk->cardsOf(hostkeys::checkedIn)).isEmpty());
+
+    bo.lastName = QStringLiteral("Moved");
+    setDay({ada, bo, cy});
+    desk->renderNow();
+    desk->searchField()->clear();
+    settle();
+    EXPECT_EQ(idsOf(desk->cardsOf(hostkeys::pending)), (QList<qint64>{1, 2}));
+    EXPECT_EQ(desk->cardFor(2), boCard.data()) << "the hidden card came back";
+    EXPECT_EQ(desk->cardFor(3), cyCard.data());
+    EXPECT_EQ(boCard->content().name, QStringLiteral("Bo Moved"));
+    EXPECT_TRUE(boCard->isVisibleTo(desk));
+
+    // A guest who left the section while hidden leaves no card behind.
+    desk->searchField()->setText(QStringLiteral("ada"));
+    bo.status = QStringLiteral("photographed");
+    setDay({ada, bo, cy});
+    desk->renderNow();
+    desk->searchField()->clear();
+    settle();
+    EXPECT_EQ(idsOf(desk->cardsOf(hostkeys::pending)), QList<qint64>{1});
+    EXPECT_TRUE(boCard.isNull());
+    ASSERT_NE(desk->cardFor(2), nullptr);
+    EXPECT_EQ(desk->cardFor(2)->sectionKey(), hostkeys::camera);
+}
+
 // --- Reordering ---------------------------------------------------------------------------
 
 class HostReorderTest : public HostStationTest {
 protected:
     HostStation* openThree()
     {
-        setDay({guest(11, "registered", 1), guest(12, "registered", 2),
-                guest(13, "registered", 3)});
+        setDay(
+            {guest(11, "registered", 1), guest(12, "registered", 2), guest(13, "registered", 3)});
         HostStation* desk = openDesk();
         desk->reorderColumn(hostkeys::pending)->setLongPressDelay(20);
         return desk;

@@ -256,14 +256,16 @@ QWidget* reorderPage()
     inside->setContentsMargins(0, 4, 0, 4);
     auto* column = new ReorderColumn;
     column->setLongPressDelay(0);
-    column->setRows({reorderRow(QStringLiteral("Mary Smith"), QStringLiteral("10:30 AM \u00b7 K7Q2XP"),
-                                QObject::tr("Not Here"), SystemColor::orange),
-                     reorderRow(QStringLiteral("Arjun Patel"), QStringLiteral("10:45 AM \u00b7 +2"),
-                                QObject::tr("Not Here"), SystemColor::orange),
-                     reorderRow(QStringLiteral("Lena Okafor"), QStringLiteral("B4M9TR"),
-                                QObject::tr("Not Here"), SystemColor::orange),
-                     reorderRow(QStringLiteral("Tom Becker"), QStringLiteral("11:00 AM"),
-                                QObject::tr("Not Here"), SystemColor::orange)});
+    // A fresh column has no rows to hand back.
+    (void)column->setRows(
+        {reorderRow(QStringLiteral("Mary Smith"), QStringLiteral("10:30 AM \u00b7 K7Q2XP"),
+                    QObject::tr("Not Here"), SystemColor::orange),
+         reorderRow(QStringLiteral("Arjun Patel"), QStringLiteral("10:45 AM \u00b7 +2"),
+                    QObject::tr("Not Here"), SystemColor::orange),
+         reorderRow(QStringLiteral("Lena Okafor"), QStringLiteral("B4M9TR"),
+                    QObject::tr("Not Here"), SystemColor::orange),
+         reorderRow(QStringLiteral("Tom Becker"), QStringLiteral("11:00 AM"),
+                    QObject::tr("Not Here"), SystemColor::orange)});
     inside->addWidget(column);
     layout->addWidget(panel);
     layout->addStretch(1);
@@ -283,7 +285,8 @@ QWidget* reorderPage()
     });
     QTimer::singleShot(60, column, [column, send] {
         QWidget* third = column->row(2);
-        send(column, QEvent::MouseMove, third->geometry().topLeft() + QPoint(60, third->height() - 6));
+        send(column, QEvent::MouseMove,
+             third->geometry().topLeft() + QPoint(60, third->height() - 6));
     });
     return page;
 }
