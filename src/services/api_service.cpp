@@ -77,10 +77,16 @@ QCoro::Task<bool> ApiService::action(QString path, std::optional<Json> body)
 QCoro::Task<Json> ApiService::getObject(QString path)
 {
     const HttpResponse r = co_await request("GET", std::move(path));
-    std::function<Json(const QByteArray&)> read = [](const QByteArray& body) {
-        return objectBody(HttpResponse{200, body, {}});
+    Json object = co_await readObject(r.body);
+    co_return object;
+}
+
+QCoro::Task<Json> ApiService::readObject(QByteArray body, QString key)
+{
+    std::function<Json(const QByteArray&)> read = [](const QByteArray& bytes) {
+        return objectBody(HttpResponse{200, bytes, {}});
     };
-    auto decoded = decoder_.decode(QString(), r.body, std::move(read));
+    auto decoded = decoder_.decode(std::move(key), std::move(body), std::move(read));
     Json object = co_await std::move(decoded);
     co_return object;
 }
@@ -140,7 +146,7 @@ QCoro::Task<std::optional<PreBookOrder>> ApiService::getOrder(qint64 id)
     if (!isSuccess(r.status)) {
         co_return std::nullopt;
     }
-    co_return PreBookOrder::fromJson(objectBody(r));
+    co_return PreBookOrder::fromJson(co_await readObject(r.body));
 }
 
 QCoro::Task<Handoff> ApiService::getLatestHandoff(QString station)
@@ -151,7 +157,7 @@ QCoro::Task<Handoff> ApiService::getLatestHandoff(QString station)
     if (!isSuccess(r.status)) {
         co_return Handoff{};
     }
-    co_return Handoff::fromJson(objectBody(r));
+    co_return Handoff::fromJson(co_await readObject(r.body));
 }
 
 QCoro::Task<std::optional<Registration>> ApiService::createRegistration(Json body)
@@ -159,7 +165,7 @@ QCoro::Task<std::optional<Registration>> ApiService::createRegistration(Json bod
     const HttpResponse r =
         co_await request("POST", QStringLiteral("/api/registrations"), {}, std::move(body));
     if (isSuccess(r.status)) {
-        co_return Registration::fromJson(objectBody(r));
+        co_return Registration::fromJson(co_await readObject(r.body));
     }
     if (auto found = BookingFoundException::fromResponse(r.status, r.body)) {
         throw *found;
@@ -173,7 +179,7 @@ QCoro::Task<std::optional<Registration>> ApiService::updateRegistration(qint64 i
     if (!isSuccess(r.status)) {
         co_return std::nullopt;
     }
-    co_return Registration::fromJson(objectBody(r));
+    co_return Registration::fromJson(co_await readObject(r.body));
 }
 
 // --- Moves -----------------------------------------------------------------------
@@ -293,7 +299,13 @@ QCoro::Task<std::optional<CatalogData>> ApiService::getCatalog()
     if (!isSuccess(r.status)) {
         co_return std::nullopt;
     }
-    co_return CatalogData::fromJson(objectBody(r));
+    // Polled every minute and seldom changed: an equal answer is not read again.
+    std::function<CatalogData(const QByteArray&)> read = [](const QByteArray& body) {
+        return CatalogData::fromJson(objectBody(HttpResponse{200, body, {}}));
+    };
+    auto decoded = decoder_.decode(u"/api/catalog"_s, r.body, std::move(read));
+    CatalogData catalog = co_await std::move(decoded);
+    co_return catalog;
 }
 
 QCoro::Task<std::optional<QString>> ApiService::getNextCode()
@@ -302,7 +314,7 @@ QCoro::Task<std::optional<QString>> ApiService::getNextCode()
     if (r.status != 200) {
         co_return std::nullopt;
     }
-    const Json body = objectBody(r);
+    const Json body = co_await readObject(r.body);
     co_return textIfText(given(body, "code"));
 }
 
@@ -356,7 +368,7 @@ QCoro::Task<Entitlements> ApiService::addEntitlements(QString code, qint64 amoun
     const QString path =
         QStringLiteral("/api/entitlements/") + pathSegment(code) + QStringLiteral("/add");
     const HttpResponse r = co_await request("POST", path, {}, fieldBody("amount", amount));
-    co_return Entitlements::fromJson(objectBody(r));
+    co_return Entitlements::fromJson(co_await readObject(r.body));
 }
 
 QCoro::Task<OperationsCapabilities> ApiService::getOperationsCapabilities()
@@ -368,7 +380,7 @@ QCoro::Task<OperationsCapabilities> ApiService::getOperationsCapabilities()
         const HttpResponse r =
             co_await request("GET", QStringLiteral("/api/operations/capabilities"));
         if (isSuccess(r.status)) {
-            answer = objectBody(r);
+            answer = co_await readObject(r.body);
         }
     } catch (const BackendError&) {
     } catch (const JsonError&) {
@@ -385,7 +397,7 @@ QCoro::Task<OperationsBlocks> ApiService::getOperationsBlocks()
     if (!isSuccess(r.status)) {
         co_return OperationsBlocks{};
     }
-    co_return OperationsBlocks::fromJson(objectBody(r));
+    co_return OperationsBlocks::fromJson(co_await readObject(r.body));
 }
 
 QCoro::Task<ClosureResult> ApiService::declareBlocksClosure(QList<qint64> blockIds,
@@ -399,7 +411,7 @@ QCoro::Task<ClosureResult> ApiService::declareBlocksClosure(QList<qint64> blockI
     if (!isSuccess(r.status)) {
         throw MessageError(refusalMessage(r));
     }
-    co_return ClosureResult::fromJson(objectBody(r));
+    co_return ClosureResult::fromJson(co_await readObject(r.body));
 }
 
 QCoro::Task<NotificationResult> ApiService::sendPersonNotification(QString kind, qint64 minutes,
@@ -408,7 +420,7 @@ QCoro::Task<NotificationResult> ApiService::sendPersonNotification(QString kind,
     Json body = notifyBody(kind, minutes, syncId);
     const HttpResponse r = co_await request("POST", QStringLiteral("/api/operations/notify_person"),
                                             {}, std::move(body));
-    NotificationResult result = NotificationResult::fromJson(objectBody(r));
+    NotificationResult result = NotificationResult::fromJson(co_await readObject(r.body));
     // A refusal is one even when its answer forgets to say so.
     result.error = result.error || !isSuccess(r.status);
     co_return result;
@@ -421,7 +433,7 @@ QCoro::Task<QString> ApiService::pair(QString code, QString name)
     QNetworkRequest req = untokenedRequest(session_, QStringLiteral("/api/pair"),
                                            QByteArrayLiteral("application/json"));
     const HttpResponse r = co_await Http::send(std::move(req), "POST", dump(pairBody(code, name)));
-    const Json body = objectBody(r);
+    const Json body = co_await readObject(r.body);
     const Json* token = given(body, "token");
     if (r.status == 200 && token && token->is_string()) {
         const QString paired = toQString(token->get_ref<const std::string&>());

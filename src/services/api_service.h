@@ -85,6 +85,9 @@ private:
     QCoro::Task<bool> action(QString path, std::optional<Json> body = std::nullopt);
     // The object an answer holds, read away from the UI thread when it is large.
     QCoro::Task<Json> getObject(QString path);
+    // An answer's body as a JSON object, read by the decoder: away from the UI
+    // thread when it is large, and for a polled `key` not read again when equal.
+    QCoro::Task<Json> readObject(QByteArray body, QString key = {});
     // A polled list: the same answer as last time gives back the same (shared) list.
     QCoro::Task<QList<Registration>> getRegistrationList(QString path, QueryItems query = {});
 

@@ -47,7 +47,8 @@ QCoro::Task<> StationFeed::loadConfig()
         co_await connection_.markNeedsPairing(backend, *pairingDemand);
         co_return;
     }
-    if (config) {
+    // A minute's poll usually brings what is held: no screen redraws for it.
+    if (config && *config != data_.config) {
         data_.config = std::move(*config);
         notify();
     }
@@ -71,7 +72,7 @@ QCoro::Task<> StationFeed::loadConfig()
     if (!guard) {
         co_return;
     }
-    if (catalog) {
+    if (catalog && *catalog != data_.catalog) {
         data_.catalog = std::move(*catalog);
         notify();
     }
@@ -87,7 +88,7 @@ QCoro::Task<> StationFeed::loadConfig()
     if (!guard) {
         co_return;
     }
-    if (entitlements) {
+    if (entitlements && *entitlements != data_.entitlementConfig) {
         data_.entitlementConfig = std::move(*entitlements);
         notify();
     }
