@@ -1,6 +1,7 @@
 #include "screens/shell/app_shell.h"
 #include "fake_platform.h"
 #include "screens/shell/app_root.h"
+#include "screens/shell/brand_backdrop.h"
 #include "screens/shell/mode_select_screen.h"
 #include "screens/shell/shell_route.h"
 #include "screens/shell/splash_screen.h"
@@ -150,3 +151,16 @@ TEST(AppShell, StyleFollowsThemeAndSystemBrightness)
 }
 
 }  // namespace
+
+// On a high-density screen the artwork keeps its size in points and gains the
+// pixels: it neither doubles in size nor blurs.
+TEST(BrandArtwork, DrawnAtItsPointSizeOnEveryDensity)
+{
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const QPixmap image = displayImageAtHeight(110, ratio);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        EXPECT_NEAR(image.deviceIndependentSize().height(), 110.0, 0.5);
+        EXPECT_EQ(image.height(), qRound(110 * ratio));
+    }
+}

@@ -159,10 +159,11 @@ Json themesDocument()
     Json northPole = Json{
         {"id", "north-pole"},
         {"name", "North Pole"},
+        // Its background is a night sky: a dark picture goes with the dark palette.
         {"alwaysDark", false},
-        {"appearanceMode", "system"},
+        {"appearanceMode", "dark"},
         {"light", palette("#FBF7F0", "#F1E9DC", "#2B1D14", "#8E1B24", "#C62833", "#FFFFFF")},
-        {"dark", palette("#14110F", "#231D19", "#F4EDE4", "#FFFFFF", "#E0464F", "rgb(38, 31, 27)")},
+        {"dark", palette("#14110F", "#231D19", "#F4EDE4", "#FFFFFF", "#FF6B6B", "rgb(38, 31, 27)")},
         {"hasBackground", true},
         {"hasLogo", true},
         {"idleCopy",

@@ -22,4 +22,15 @@ const QPixmap& displayImage()
     return image;
 }
 
+QPixmap displayImageAtHeight(int height, qreal ratio)
+{
+    const QPixmap& image = displayImage();
+    if (image.isNull()) {
+        return image;
+    }
+    QPixmap scaled = image.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
 }  // namespace vorn

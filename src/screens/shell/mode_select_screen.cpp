@@ -1,8 +1,8 @@
 #include "screens/shell/mode_select_screen.h"
 
 #include "screens/shell/brand_backdrop.h"
-#include "services/detached.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 
@@ -36,9 +36,8 @@ ModeSelectScreen::ModeSelectScreen(AppState& state, QWidget* parent) : QWidget(p
 
     auto* image = new QLabel;
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap& display = displayImage();
-    if (!display.isNull()) {
-        image->setPixmap(display.scaledToHeight(110 * devicePixelRatio(), Qt::SmoothTransformation));
+    if (const QPixmap display = displayImageAtHeight(110, devicePixelRatioF()); !display.isNull()) {
+        image->setPixmap(display);
         image->setMinimumHeight(110);
     }
     layout->addWidget(image);

@@ -3,20 +3,20 @@
 #include "kit/button.h"
 #include "kit/cross_fade.h"
 #include "kit/kit_style.h"
+#include "kit/loop_clock.h"
 #include "kit/render_scheduler.h"
 #include "kit/scroll_view.h"
 #include "kit/spinner.h"
 #include "kit/themed_label.h"
-#include "services/detached.h"
 #include "platform/system_info.h"
 #include "screens/shell/brand_backdrop.h"
 #include "screens/shell/mode_card.h"
-#include "kit/loop_clock.h"
 #include "screens/start/edge_glow_painter.h"
 #include "screens/start/frosted_card.h"
 #include "screens/start/start_look.h"
 #include "screens/start/start_radar.h"
 #include "services/app_state.h"
+#include "services/detached.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 
@@ -25,8 +25,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vorn {
 
@@ -148,12 +148,9 @@ QWidget* StartScreen::buildHeader()
     auto* image = new QLabel;
     image->setAlignment(Qt::AlignCenter);
     image->setFixedHeight(kImageHeight);
-    const QPixmap& display = displayImage();
-    if (!display.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        QPixmap scaled = display.scaledToHeight(qRound(kImageHeight * ratio), Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        image->setPixmap(scaled);
+    if (const QPixmap display = displayImageAtHeight(kImageHeight, devicePixelRatioF());
+        !display.isNull()) {
+        image->setPixmap(display);
     }
     image->setAccessibleName(tr("VORN Registration"));
 
@@ -196,9 +193,11 @@ QWidget* StartScreen::buildConnectFailed()
 {
     relaunch_ = new Button(tr("Relaunch the Core"));
     relaunch_->setTint(startPhaseColor(StartPhase::connectFailed));
-    connect(relaunch_, &QAbstractButton::clicked, this, [this] { detach(state_.relaunchCore(), "relaunching the Core"); });
+    connect(relaunch_, &QAbstractButton::clicked, this,
+            [this] { detach(state_.relaunchCore(), "relaunching the Core"); });
     retry_ = new Button(tr("Retry Now"));
-    connect(retry_, &QAbstractButton::clicked, this, [this] { detach(state_.retryConnection(), "the connection check"); });
+    connect(retry_, &QAbstractButton::clicked, this,
+            [this] { detach(state_.retryConnection(), "the connection check"); });
     auto* other = linkButton(tr("Choose a different server"));
     connect(other, &QAbstractButton::clicked, this, [this] { state_.clearServer(); });
     return column({relaunch_, retry_, other}, 8);
@@ -211,7 +210,8 @@ QWidget* StartScreen::buildStations()
         auto* row = new ModeCard(stationIcon(type), stationTint, stationLabel(type),
                                  stationDescription(type));
         row->setCardSize(ModeCard::Size::compact);
-        connect(row, &QAbstractButton::clicked, this, [this, type] { state_.setStationType(type); });
+        connect(row, &QAbstractButton::clicked, this,
+                [this, type] { state_.setStationType(type); });
         stationRows_.append(row);
         rows.append(row);
     }

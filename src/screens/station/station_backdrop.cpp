@@ -24,11 +24,24 @@ void StationBackdrop::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
+void paintBackdrop(QPainter& painter, const QRect& area, const QPixmap& picture, const QColor& bg)
+{
+    painter.fillRect(area, bg);
+    if (picture.isNull()) {
+        return;
+    }
+    painter.drawPixmap(area.topLeft(), picture);
+    QColor scrim = bg;
+    scrim.setAlphaF(static_cast<float>(backdropScrimOpacity));
+    painter.fillRect(area, scrim);
+}
+
 void StationBackdrop::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), AppPalette::current().bg);
+    const QColor bg = AppPalette::current().bg;
     if (image_.isNull() || width() <= 0 || height() <= 0) {
+        p.fillRect(rect(), bg);
         return;
     }
     if (scaled_.isNull()) {
@@ -38,12 +51,12 @@ void StationBackdrop::paintEvent(QPaintEvent*)
         const QSize target = size() * ratio;
         const QPixmap cover =
             image_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        scaled_ = cover.copy((cover.width() - target.width()) / 2,
-                             (cover.height() - target.height()) / 2, target.width(),
-                             target.height());
+        scaled_ =
+            cover.copy((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2,
+                       target.width(), target.height());
         scaled_.setDevicePixelRatio(ratio);
     }
-    p.drawPixmap(0, 0, scaled_);
+    paintBackdrop(p, rect(), scaled_, bg);
 }
 
 }  // namespace vorn

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace vorn {
 
+// How much of the palette's background colour lies over the theme's picture. The
+// palette's colours are chosen for text on its background; a picture can be as
+// dark or as light as it likes, so most of that background stays between the
+// two, and text keeps its contrast wherever it falls (the themes' contrast test
+// measures it over the pictures).
+inline constexpr qreal backdropScrimOpacity = 0.8;
+
+// The picture (already scaled to cover `area`) under the scrim, over `bg`.
+void paintBackdrop(QPainter& painter, const QRect& area, const QPixmap& picture, const QColor& bg);
+
 // The theme's background image, scaled to cover the whole area and cropped,
-// over the palette's background colour.
+// over the palette's background colour and under its scrim.
 class StationBackdrop : public QWidget {
     Q_OBJECT
 public:
