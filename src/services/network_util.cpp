@@ -8,6 +8,11 @@ QNetworkRequest freshRequest(const QUrl& url)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Connection", "close");
+    // Answers come over the venue's own network, where bytes are cheap and the
+    // computers small: a server compressing a season's list (brotli at its best,
+    // as some do by default) takes many times longer than sending it, long enough
+    // for the station to count the Core as not answering.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     return request;

@@ -1,10 +1,10 @@
 #include "services/network_util.h"
 
+#include "reply_wait.h"
 #include "run_task.h"
 #include "services/backend_errors.h"
 #include "services/http_client.h"
 #include "services/timed_requests.h"
-#include "reply_wait.h"
 
 #include "fake_core.h"
 
@@ -36,6 +36,20 @@ protected:
     FakeCore core;
     QNetworkAccessManager network;
 };
+
+// A server that would compress a big list (this one does, as many do by default)
+// is asked not to: on the venue's network that costs far more than it saves.
+TEST_F(NetworkUtilTest, AnswersAreAskedForUncompressed)
+{
+    core.answer("GET", "/list", FakeAnswer::json({{"text", std::string(100000, 'a')}}));
+    ReplyPtr reply = get("/list");
+    EXPECT_EQ(answerStatus(*reply), 200);
+    EXPECT_FALSE(reply->hasRawHeader("Content-Encoding"))
+        << reply->rawHeader("Content-Encoding").data();
+    const auto sent = core.requests("GET", "/list");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].header("accept-encoding"), "identity");
+}
 
 TEST_F(NetworkUtilTest, ErrorStatusesAreAnswersAndCutOrMissingAnswersAreNot)
 {
@@ -116,8 +130,10 @@ TEST_F(NetworkUtilTest, ARequestGivenUpEndsExactlyOnce)
     static QStringList* seen = nullptr;
     QStringList warnings;
     seen = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { seen->append(message); });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            seen->append(message);
+        });
     core.stop();  // nothing listens: every connection is refused
     const QUrl url(core.baseUrl() + "/x");
     for (int i = 0; i < 5; ++i) {
@@ -129,7 +145,7 @@ TEST_F(NetworkUtilTest, ARequestGivenUpEndsExactlyOnce)
             sent.emplace(Http::send(freshRequest(url), "GET"));
         }
         QCoreApplication::processEvents();  // the request goes to the network thread
-        QThread::msleep(300);                // and its refusal comes back meanwhile
+        QThread::msleep(300);               // and its refusal comes back meanwhile
         scope.abort();
         EXPECT_THROW(runTask(std::move(*sent)), TransportError);
         QTest::qWait(50);

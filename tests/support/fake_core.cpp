@@ -59,9 +59,12 @@ void fill(httplib::Response& response, const FakeAnswer& answer)
     for (const auto& [name, value] : answer.headers) {
         response.set_header(name.toStdString(), value.toStdString());
     }
+    // HTTP gives these no body; a server that sent one would break the connection
+    // for a client that reads the next answer where the body starts.
+    const bool bodiless = answer.status == 204 || answer.status == 304;
     if (answer.cutAfter) {
         answerCutShort(response, answer, *answer.cutAfter);
-    } else if (!answer.body.isEmpty() || !answer.contentType.isEmpty()) {
+    } else if (!bodiless && (!answer.body.isEmpty() || !answer.contentType.isEmpty())) {
         response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     }
 }

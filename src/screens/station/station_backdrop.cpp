@@ -8,7 +8,10 @@ namespace vorn {
 
 StationBackdrop::StationBackdrop(QWidget* parent) : QWidget(parent)
 {
-    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] { update(); });
+    connect(&AppPalette::instance(), &AppPalette::changed, this, [this] {
+        scaled_ = QPixmap();
+        update();
+    });
 }
 
 void StationBackdrop::setImage(const QPixmap& image)
@@ -45,18 +48,23 @@ void StationBackdrop::paintEvent(QPaintEvent*)
         return;
     }
     if (scaled_.isNull()) {
-        // Scaled once per size: cover the area, keep the proportions, cut what
-        // overflows evenly on both sides.
+        // Made once per size and palette: the picture covers the area, keeps its
+        // proportions and loses what overflows evenly on both sides, and the scrim
+        // is laid over it, so that a repaint only copies pixels.
         const qreal ratio = devicePixelRatioF();
         const QSize target = size() * ratio;
         const QPixmap cover =
             image_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        scaled_ =
+        QPixmap picture =
             cover.copy((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2,
                        target.width(), target.height());
+        picture.setDevicePixelRatio(ratio);
+        scaled_ = QPixmap(target);
         scaled_.setDevicePixelRatio(ratio);
+        QPainter composer(&scaled_);
+        paintBackdrop(composer, rect(), picture, bg);
     }
-    paintBackdrop(p, rect(), scaled_, bg);
+    p.drawPixmap(0, 0, scaled_);
 }
 
 }  // namespace vorn

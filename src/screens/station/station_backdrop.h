@@ -34,7 +34,7 @@ protected:
 
 private:
     QPixmap image_;
-    QPixmap scaled_;  // the image cropped to the current size
+    QPixmap scaled_;  // the image cropped to the current size, under its scrim
 };
 
 }  // namespace vorn
