@@ -241,20 +241,42 @@ def switch_station(run, to):
     press(run, pyatspi.ROLE_PUSH_BUTTON, "Done")
 
 
-def announcements(run, events):
-    """The cloud banner's line reaches the bus as an announcement from the banner."""
-    run.sim_control("/sim/cloud", {"state": "offline"})
+def heard_announcement(run, events, what, containing):
+    """An announcement whose text holds `containing` reached the bus, from the object
+    that now bears it as its name, with the name change that goes with it."""
     try:
-        heard = events.wait_for(lambda kind, source, data: kind == "object:announcement" and data,
-                                "an announcement of the cloud banner")
-        kind, source, text = heard[0]
-        print(f"announced: '{text}'", flush=True)
-        run.check(source == text, f"the announced line '{text}' is not the banner's name '{source}'")
-        run.check(any(k.startswith("object:property-change:accessible-name") and s == text
-                      for k, s, _ in events.heard),
-                  f"no name change of the banner to '{text}' on the bus")
+        heard = events.wait_for(
+            lambda kind, source, data: kind == "object:announcement" and containing in (data or ""),
+            f"the announcement of {what}")
     except TimeoutError as error:
         run.check(False, str(error))
+        return
+    _, source, text = heard[0]
+    print(f"announced ({what}): '{text}'", flush=True)
+    run.check(source == text, f"{what}: the announced '{text}' is not its source's name '{source}'")
+    run.check(any(k.startswith("object:property-change:accessible-name") and s == text
+                  for k, s, _ in events.heard),
+              f"{what}: no name change to '{text}' on the bus")
+
+
+def announcements(run, events):
+    """The status lines the app announces reach the bus: the cloud banner, a refused
+    search, and the kiosk's notice."""
+    run.sim_control("/sim/cloud", {"state": "offline"})
+    heard_announcement(run, events, "the cloud banner", "can\u2019t reach")
+
+    run.sim_control("/sim/cloud", {"state": "connected"})
+    run.sim_control("/sim/lookup", {"refusal": "Try again in a minute."})
+    search = shown(run, pyatspi.ROLE_TEXT, "Search name, code, email or phone")
+    ax.type_into(search, "Holly Winter")
+    heard_announcement(run, events, "the refused search", "Try again in a minute.")
+    run.sim_control("/sim/lookup", {})
+
+    run.sim_control("/sim/cloud", {"state": "offline"})
+    open_settings(run)
+    switch_station(run, "Self Check-In")
+    heard_announcement(run, events, "the kiosk's notice", "Online bookings")
+    audit(run, "kiosk")
 
 
 def scenario(run):
