@@ -4,6 +4,8 @@
 // the index that no longer exists (Qt's own interface read past its list).
 
 #include "kit/accessible_tree.h"
+#include "kit/button.h"
+#include "kit/tappable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -81,6 +84,43 @@ TEST(AccessibleTree, AScrollBarGoneBetweenCountAndReadIsNoCrash)
     EXPECT_EQ(iface->childCount(), 1);
     EXPECT_EQ(iface->child(counted - 1), nullptr);
     EXPECT_EQ(iface->child(0)->object(), scroll.viewport());
+}
+
+class Card : public Tappable {
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+TEST(AccessibleTree, AKitButtonIsOneControlWithTheControlsInIt)
+{
+    listOnlyShownWidgets();
+    Card card;
+    card.setAccessibleName(QStringLiteral("1. Ada Berg, Retake"));
+    auto* badge = new QLabel(QStringLiteral("RETAKE"), &card);
+    auto* action = new Button(QStringLiteral("Start"), Button::Kind::filled, &card);
+    action->setAccessibleName(QStringLiteral("Start for Ada Berg"));
+    auto* busy = new QLabel(QStringLiteral("\ue8b5"), &card);
+    busy->hide();
+    card.show();
+    QSignalSpy clicked(&card, &QAbstractButton::clicked);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&card);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("1. Ada Berg, Retake"));
+    ASSERT_EQ(iface->childCount(), 1) << "the badge is in the name; the hidden label is gone";
+    EXPECT_EQ(iface->child(0)->text(QAccessible::Name), QStringLiteral("Start for Ada Berg"));
+    EXPECT_EQ(iface->indexOfChild(QAccessible::queryAccessibleInterface(badge)), -1);
+
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_FALSE(actions->actionNames().isEmpty());
+    EXPECT_EQ(actions->actionNames().first(), QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.size() == 1; }));
+
+    card.setCheckable(true);
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_EQ(actions->actionNames().first(), QAccessibleActionInterface::toggleAction());
 }
 
 }  // namespace
