@@ -2,6 +2,9 @@
 
 #include "host/main_window.h"
 #include "host/startup_trace.h"
+#include "kit/accessible_tree.h"
+#include "kit/live_region.h"
+#include "platform/adapters/atspi_announcer.h"
 #include "platform/adapters/real_platform.h"
 #include "theme/assets.h"
 
@@ -24,6 +27,8 @@ int runNativeHost(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
     QApplication::setQuitOnLastWindowClosed(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    listOnlyShownWidgets();
+    speakAnnouncementsWith(announceOnAtSpi);
 
     MainWindow window;
 

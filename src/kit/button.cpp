@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 struct Metrics {
-    int height;
+    int face;  // the height of the drawn shape; the button itself is at least minTouch high
     int padding;
     double radius;
     double fontSize;
@@ -116,13 +116,13 @@ QSize Button::sizeHint() const
     if (icon_) {
         width += static_cast<int>(m.iconSize) + 6;
     }
-    return {std::max(width, m.height), m.height};
+    return {std::max(width, m.face), std::max(m.face, kit::minTouch)};
 }
 
 QSize Button::minimumSizeHint() const
 {
     const Metrics m = metricsFor(size_, kind_);
-    return {m.height, m.height};
+    return {m.face, std::max(m.face, kit::minTouch)};
 }
 
 void Button::paintEvent(QPaintEvent*)
@@ -134,7 +134,9 @@ void Button::paintEvent(QPaintEvent*)
         p.setOpacity(0.4);
     }
     const QColor tintColor = tint();
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double face = std::min<double>(m.face, height());
+    const QRectF box =
+        QRectF(0, (height() - face) / 2.0, width(), face).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, m.radius, m.radius);
 

@@ -21,7 +21,7 @@ class Button : public Tappable {
     Q_OBJECT
 public:
     enum class Kind { filled, tinted, outline, plain };
-    enum class Size { regular, small };  // regular: at least 44 high; small: 32, for dense rows
+    enum class Size { regular, small };  // both at least 44 high; small draws a 32 high face
 
     explicit Button(const QString& text, Kind kind = Kind::filled, QWidget* parent = nullptr);
 

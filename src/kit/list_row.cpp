@@ -43,11 +43,27 @@ void ListRow::setTitle(const QString& title)
     }
 }
 
+namespace {
+
+// What a screen reader says after the row's title: what the row shows beside it.
+QString rowDescription(const QString& subtitle, const QString& value)
+{
+    QStringList parts;
+    for (const QString& part : {value, subtitle}) {
+        if (!part.isEmpty()) {
+            parts.append(part);
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 void ListRow::setSubtitle(const QString& subtitle)
 {
     if (subtitle != subtitle_) {
         subtitle_ = subtitle;
-        setAccessibleDescription(subtitle);
+        setAccessibleDescription(rowDescription(subtitle_, value_));
         relayout();
     }
 }
@@ -56,6 +72,7 @@ void ListRow::setValue(const QString& value)
 {
     if (value != value_) {
         value_ = value;
+        setAccessibleDescription(rowDescription(subtitle_, value_));
         relayout();
     }
 }

@@ -7,6 +7,12 @@ namespace vorn {
 
 namespace {
 
+AnnouncementObserver& speaker()
+{
+    static AnnouncementObserver current;
+    return current;
+}
+
 AnnouncementObserver& observer()
 {
     static AnnouncementObserver current;
@@ -20,13 +26,25 @@ void announce(QWidget* widget, const QString& text)
     if (widget->accessibleName() == text) {
         return;
     }
-    // Setting the name reports the change; the alert asks for it to be read out.
+    // Setting the name reports the change; the alert is the toolkit's own word for
+    // it, which some platforms' bridges pass on.
     widget->setAccessibleName(text);
+    if (text.isEmpty()) {
+        return;
+    }
     QAccessibleEvent alert(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    if (speaker()) {
+        speaker()(widget, text);
+    }
     if (observer()) {
         observer()(widget, text);
     }
+}
+
+void speakAnnouncementsWith(AnnouncementObserver next)
+{
+    speaker() = std::move(next);
 }
 
 void observeAnnouncements(AnnouncementObserver next)

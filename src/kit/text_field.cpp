@@ -3,6 +3,10 @@
 #include "kit/kit_style.h"
 #include "theme/app_theme.h"
 
+#include <QAction>
+#include <QChildEvent>
+#include <QToolButton>
+
 namespace vorn {
 
 QString textInputStyle(const QString& selector)
@@ -18,9 +22,33 @@ QString textInputStyle(const QString& selector)
         .arg(selector, css(p.bgSecondary), css(p.text), css(p.accent), css(p.textSecondary));
 }
 
+namespace {
+
+// Qt's line edit leaves the clear button it adds without a name.
+class ClearButtonNamer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto* button = qobject_cast<QToolButton*>(static_cast<QChildEvent*>(event)->child());
+            if (button && button->defaultAction() &&
+                button->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction")) {
+                button->setAccessibleName(TextField::tr("Clear text"));
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 TextField::TextField(const QString& placeholder, InputKind kind, QWidget* parent)
     : QLineEdit(parent)
 {
+    installEventFilter(new ClearButtonNamer(this));
     setPlaceholderText(placeholder);
     setFont(fonts::body());
     setMinimumHeight(kit::minTouch);

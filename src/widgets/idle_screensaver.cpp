@@ -136,6 +136,12 @@ void IdleScreensaver::tryActivate()
     slideshow_->setGeometry(rect());
     slideshow_->raise();
     slideshow_->show();
+    // Not from a page pushed over the station: the focus stays where the user is.
+    QWidget* focused = window()->focusWidget();
+    if (isVisible() && (!focused || isAncestorOf(focused))) {
+        focusBefore_ = focused;
+        slideshow_->setFocus(Qt::OtherFocusReason);
+    }
     presentSlide();
 }
 
@@ -144,8 +150,13 @@ void IdleScreensaver::dismiss()
     slideTimer_.stop();
     if (showing_) {
         showing_ = false;
+        const bool hadFocus = window()->focusWidget() == slideshow_;
         slideshow_->hide();
         slideshow_->clear();
+        if (hadFocus && focusBefore_ && focusBefore_->isVisible()) {
+            focusBefore_->setFocus(Qt::OtherFocusReason);
+        }
+        focusBefore_.clear();
     }
     armIdleTimer();
 }

@@ -3,6 +3,7 @@
 #include "services/timings.h"
 #include "widgets/idle_screensaver_model.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +22,10 @@ class IdleSlideshow;
 // Only presses and drags on the wrapped page count as activity: hovering, scrolling
 // and keys do not, nor do presses on pages pushed over it (the countdown goes on
 // there, and the slideshow may be found shown on returning).
+//
+// The slideshow takes the keyboard focus from the page it covers, so that a key
+// lifts it (and a screen reader says what covers the page); lifted, it hands the
+// focus back.
 class IdleScreensaver : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +69,7 @@ private:
     bool showing_ = false;
     int slideIndex_ = 0;
     bool armedOnce_ = false;
+    QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace vorn

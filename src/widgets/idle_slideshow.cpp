@@ -8,6 +8,7 @@
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -107,6 +108,27 @@ void paintIdleCard(QPainter& painter, const QRectF& rect, const IdleCard& card)
 IdleSlideshow::IdleSlideshow(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Screensaver"));
+    setAccessibleDescription(tr("Press any key or tap to return to the station."));
+}
+
+bool IdleSlideshow::event(QEvent* event)
+{
+    // Before the widget's own handling, so that Tab lifts the layer rather than
+    // moving the focus to the page hidden below it.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control ||
+                                  key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                                  key == Qt::Key_AltGr;
+        if (!modifierOnly) {
+            Q_EMIT tapped();
+        }
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void IdleSlideshow::present(int key, IdleSlide slide, IdleTransition transition, Millis duration)

@@ -27,7 +27,8 @@ struct IdleSlide {
 // entering with the transition while the one before leaves with the same animation
 // run backwards. Pictures are decoded off the UI thread and cover the whole layer;
 // one that cannot be read shows the card instead. The layer takes every pointer
-// event, so nothing below it reacts while it is shown, and reports a tap.
+// event, so nothing below it reacts while it is shown, and reports a tap; with the
+// keyboard focus it takes every key too, and any key counts as a tap.
 class IdleSlideshow : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ Q_SIGNALS:
     void tapped();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -159,12 +159,25 @@ QString QueueCard::actionLabel() const
 
 void QueueCard::describe()
 {
-    QString name = content_.name;
+    // The marks are read out with the name, as they are seen beside it.
+    QStringList parts{content_.name};
+    if (content_.retake) {
+        parts.append(tr("Retake"));
+    }
+    if (content_.test) {
+        parts.append(tr("Test"));
+    }
+    if (content_.pill) {
+        parts.append(content_.pill->text);
+    }
+    QString name = parts.join(QStringLiteral(", "));
     if (position_ > 0) {
         name = QStringLiteral("%1. %2").arg(position_).arg(name);
     }
     setAccessibleName(name);
     setAccessibleDescription(content_.subtitle);
+    // A list of "Start Photo" buttons says nothing about whose photo each one starts.
+    button_->setAccessibleName(tr("%1 for %2").arg(button_->text(), content_.name));
 }
 
 QSize QueueCard::sizeHint() const

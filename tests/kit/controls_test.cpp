@@ -1,4 +1,5 @@
 #include "kit/button.h"
+#include "kit/kit_style.h"
 #include "kit/list_row.h"
 #include "kit/segmented_control.h"
 #include "kit/switch_row.h"
@@ -9,6 +10,7 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vorn::test {
@@ -136,6 +138,24 @@ TEST_F(ControlsTest, ABusyButtonIgnoresPresses)
     EXPECT_EQ(clicks.size(), 0);
     button->setBusy(false);
     QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST_F(ControlsTest, ASmallButtonIsAFullTouchTargetAroundItsSmallerFace)
+{
+    auto* small = new Button(QStringLiteral("Start"));
+    small->setSize(Button::Size::small);
+    auto* row = new QHBoxLayout;
+    row->addWidget(small, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    layout->addLayout(row);
+    settle();
+    EXPECT_GE(small->height(), kit::minTouch);
+    EXPECT_GE(small->minimumSizeHint().height(), kit::minTouch);
+
+    // A press at the top edge, above the painted face, still counts.
+    QSignalSpy clicks(small, &QAbstractButton::clicked);
+    QTest::mouseClick(small, Qt::LeftButton, {}, QPoint(small->width() / 2, 2));
     EXPECT_EQ(clicks.size(), 1);
 }
 

@@ -131,7 +131,14 @@ TEST_F(StartScreenTest, NoCoreMeansNotFoundUntilScanningAgain)
 
     ASSERT_TRUE(waitForPhase(StartPhase::notFound));
     EXPECT_TRUE(shows("No Registration Core on this network"));
-    EXPECT_NE(button("Open Local Network Settings"), nullptr);
+    // The Local Network note and its settings link mean something on macOS only.
+    EXPECT_EQ(button("Open Local Network Settings") != nullptr,
+              notesLocalNetworkPermission());
+    bool notesMacPermission = false;
+    for (ThemedLabel* label : screen->findChildren<ThemedLabel*>()) {
+        notesMacPermission |= label->text().contains("Local Network") && label->isVisibleTo(screen.get());
+    }
+    EXPECT_EQ(notesMacPermission, notesLocalNetworkPermission());
 
     click(button("Scan Again"));
     screen->flush();

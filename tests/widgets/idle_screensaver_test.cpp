@@ -266,6 +266,26 @@ TEST_F(IdleScreensaverTest, ShowsTheCardWithoutPicturesAndATapLiftsIt)
     EXPECT_TRUE(waitUntilShown()) << "a dismissal arms the countdown again";
 }
 
+TEST_F(IdleScreensaverTest, AnyKeyLiftsItAndTheFocusGoesBackToThePage)
+{
+    open(enabled(), 200ms);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    button->setFocus();
+    IdleSlideshow* slideshow = saver->slideshow();
+    EXPECT_FALSE(slideshow->accessibleName().isEmpty()) << "a screen reader says what covers the page";
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A}) {
+        ASSERT_TRUE(waitUntilShown()) << key;
+        EXPECT_EQ(saver->window()->focusWidget(), slideshow) << key;
+        QTest::keyClick(slideshow, Qt::Key_Shift);
+        EXPECT_TRUE(saver->showing()) << "a modifier alone is no key press";
+        QTest::keyClick(slideshow, key);
+        EXPECT_FALSE(saver->showing()) << key;
+        EXPECT_EQ(saver->window()->focusWidget(), button) << key;
+    }
+    EXPECT_EQ(clicked.count(), 0) << "the keys never reach the page below";
+}
+
 TEST_F(IdleScreensaverTest, RefusedWhileCustomersWaitAndTriedAgainAfterAFullIdleTime)
 {
     IdleFacts busy = enabled();

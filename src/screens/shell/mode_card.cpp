@@ -9,14 +9,12 @@
 namespace vorn {
 
 ModeCard::ModeCard(char16_t icon, QColor tint, QString name, QString description, QWidget* parent)
-    : QAbstractButton(parent),
+    : Tappable(parent),
       icon_(icon),
       tint_(tint),
       name_(std::move(name)),
       description_(std::move(description))
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(name_);
     setAccessibleDescription(description_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -86,20 +84,6 @@ QSize ModeCard::sizeHint() const
     return QSize(420, heightForWidth(420));
 }
 
-void ModeCard::enterEvent(QEnterEvent* event)
-{
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ModeCard::leaveEvent(QEvent* event)
-{
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void ModeCard::paintEvent(QPaintEvent*)
 {
     const Metrics m = metrics();
@@ -108,7 +92,7 @@ void ModeCard::paintEvent(QPaintEvent*)
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(card, m.radius, m.radius);
-    const int fill = isDown() ? 0x24 : hovered_ ? 0x1A : 0x12;
+    const int fill = isDown() ? 0x24 : isHovered() ? 0x1A : 0x12;
     p.fillPath(path, QColor(255, 255, 255, fill));
     p.setPen(QPen(hasFocus() ? QColor(0x38, 0xBD, 0xF8) : QColor(255, 255, 255, 0x22),
                   hasFocus() ? 2 : 1));

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "kit/tappable.h"
+
 #include <QColor>
 
 namespace vorn {
 
 // A full-width card button on the dark brand backdrop: an icon in a tinted
 // square, a bold name, a description and a chevron. The compact size lists many
-// (the start screen's Cores and station jobs).
-class ModeCard : public QAbstractButton {
+// (the start screen's Cores and station jobs). A tap, Return or Space chooses it.
+class ModeCard : public Tappable {
     Q_OBJECT
 public:
     enum class Size { regular, compact };
@@ -28,8 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     struct Metrics {
@@ -51,7 +50,6 @@ private:
     QString name_;
     QString description_;
     Size size_ = Size::regular;
-    bool hovered_ = false;
 };
 
 }  // namespace vorn

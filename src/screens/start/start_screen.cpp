@@ -174,6 +174,9 @@ QWidget* StartScreen::buildNotFound()
     scanAgain->setTint(startPhaseColor(StartPhase::notFound));
     scanAgain->setIcon(icons::refresh);
     connect(scanAgain, &QAbstractButton::clicked, this, &StartScreen::rescan);
+    if (!notesLocalNetworkPermission()) {
+        return column({scanAgain}, 12);
+    }
     auto* note = whiteLabel(tr("On a Mac, scanning also needs Local Network access. If this app "
                                "isn\u2019t switched on under System Settings \u2192 Privacy & "
                                "Security \u2192 Local Network, scanning always comes back empty."),

@@ -40,6 +40,17 @@ struct StartFacts {
 
 StartPhase startPhase(const StartFacts& facts);
 
+// Whether "not found" notes the Local Network permission and offers its settings:
+// only macOS gates browsing behind it, so elsewhere the note would mean nothing.
+constexpr bool notesLocalNetworkPermission()
+{
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
+#endif
+}
+
 // The relaunch button of a failed connection.
 enum class RelaunchOffer {
     none,      // only "Retry Now", as the main button
