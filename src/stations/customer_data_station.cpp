@@ -64,6 +64,8 @@ QWidget* itemRow(const OrderLine& line)
         new ThemedLabel(QString(QChar(glyph)),
                         line.isAddon ? TextRole::accent : TextRole::secondary, fonts::icon(26));
     icon->setFixedWidth(30);
+    // The glyph is a private-use character: a screen reader would read nonsense.
+    icon->setAccessibleName(line.isAddon ? QObject::tr("Add-on") : QObject::tr("Package"));
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* title = new ThemedLabel(line.title, TextRole::text,
                                   fonts::sized(22, line.isAddon ? QFont::Normal : QFont::DemiBold));

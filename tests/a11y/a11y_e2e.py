@@ -279,6 +279,11 @@ def announcements(run, events):
     audit(run, "kiosk")
 
 
+# The stations not walked through above, each audited as it first shows.
+OTHER_STATIONS = ["Host Station", "Elf Station", "Checkout Station", "Santa Display", "Overview",
+                  "Entitlements", "Customer Data"]
+
+
 def scenario(run):
     events = ax.EventLog(run.app.pid, "object:announcement",
                          "object:property-change:accessible-name")
@@ -293,6 +298,13 @@ def scenario(run):
     open_settings(run)
     switch_station(run, "Preview Station")
     queue_station(run, "preview station")
+    for label in OTHER_STATIONS:
+        open_settings(run)
+        switch_station(run, label)
+        audit(run, label)
+    open_settings(run)
+    switch_station(run, "Camera Station")
+    queue_station(run, "camera station, again")
     passes = run.stop_reading()
     print(f"the tree was read whole {passes} times while the screens changed", flush=True)
     run.check(passes > 0, "the tight-loop reader never read the whole tree")
