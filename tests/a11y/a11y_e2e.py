@@ -217,6 +217,22 @@ def detail_page(run, card):
                 "the detail page to close")
 
 
+def edit_page(run):
+    """The desk's pencil on a card opens the guest's edit page."""
+    def first_pencil():
+        pencils = [n for n in ax.find_all(run.window, pyatspi.ROLE_PUSH_BUTTON)
+                   if (n.name or "").startswith("Edit ") and ax.is_showing(n)]
+        return pencils[0] if pencils else None
+    pencil = ax.wait_for(first_pencil, "a card's edit button")
+    pencil.queryAction().doAction(0)
+    shown(run, pyatspi.ROLE_PUSH_BUTTON, "Save")
+    audit(run, "edit page")
+    shown(run, pyatspi.ROLE_TEXT, "First name")
+    press(run, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+    ax.wait_for(lambda: ax.find(run.window, pyatspi.ROLE_PUSH_BUTTON, "Save") is None,
+                "the edit page to close")
+
+
 def walk_in_form(run):
     press(run, pyatspi.ROLE_PUSH_BUTTON, "+ Walk-In")
     shown(run, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
@@ -302,6 +318,8 @@ def scenario(run):
         open_settings(run)
         switch_station(run, label)
         audit(run, label)
+        if label == "Host Station":
+            edit_page(run)
     open_settings(run)
     switch_station(run, "Camera Station")
     queue_station(run, "camera station, again")
