@@ -20,7 +20,7 @@ namespace {
 using namespace vorn;
 
 const char* const kStages[] = {"registered", "checked_in", "elf_processed", "photographed",
-                               "previewing", "checkout",   "complete",      "cancelled"};
+                               "previewing",  "checkout",   "complete",      "cancelled"};
 const char* const kFirst[] = {"Ada", "Bo", "Chen", "Dara", "Eli", "Femi", "Gus", "Hana"};
 const char* const kLast[] = {"Berg", "Okafor", "Raman", "Sato", "Moreau", "Nwosu", "Lind", "Ruiz"};
 
@@ -97,8 +97,7 @@ void BM_UnchangedPoll2000(benchmark::State& state)
     int touched = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        test::editData(desk.state,
-                       [](StationData& d) { d.registrations = registrations(2000, 0); });
+        test::editData(desk.state, [](StationData& d) { d.registrations = registrations(2000, 0); });
         state.ResumeTiming();
         desk.station->renderNow();
         QCoreApplication::processEvents();

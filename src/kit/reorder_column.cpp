@@ -172,21 +172,21 @@ bool ReorderColumn::eventFilter(QObject* watched, QEvent* event)
     }
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            return pressEvent(widget, event);
-        case QEvent::KeyPress:
-            return keyEvent(widget, static_cast<QKeyEvent*>(event));
-        case QEvent::WindowDeactivate:
-            // The release would never come.
-            if (widget == window()) {
-                cancelPress();
-                endDrag();
-            }
-            return false;
-        default:
-            return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return pressEvent(widget, event);
+    case QEvent::KeyPress:
+        return keyEvent(widget, static_cast<QKeyEvent*>(event));
+    case QEvent::WindowDeactivate:
+        // The release would never come.
+        if (widget == window()) {
+            cancelPress();
+            endDrag();
+        }
+        return false;
+    default:
+        return false;
     }
 }
 

@@ -79,8 +79,8 @@ QWidget* rescheduleContent(const Registration& r, const std::optional<QString>& 
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
         row->addStretch(1);
-        row->addWidget(
-            new ThemedLabel(QObject::tr("Current Code: "), TextRole::secondary, fonts::sized(14)));
+        row->addWidget(new ThemedLabel(QObject::tr("Current Code: "), TextRole::secondary,
+                                       fonts::sized(14)));
         row->addWidget(new ThemedLabel(*code, TextRole::accent, fonts::sized(14, QFont::DemiBold)));
         row->addStretch(1);
         column->addLayout(row);
@@ -202,11 +202,12 @@ HostStation::HostStation(AppState& state, QWidget* parent)
             connect(section.column, &ReorderColumn::moveRequested, this,
                     [this, key](int from, int onto) { moveRequested(key, from, onto); });
             // Rows are handed back after a drag: a poll waits for it to end.
-            connect(section.column, &ReorderColumn::draggingChanged, this, [this](bool dragging) {
-                if (!dragging) {
-                    renderer_->request();
-                }
-            });
+            connect(section.column, &ReorderColumn::draggingChanged, this,
+                    [this](bool dragging) {
+                        if (!dragging) {
+                            renderer_->request();
+                        }
+                    });
         } else {
             section.list = new KeyedList<qint64>;
             body = section.list;
@@ -338,7 +339,8 @@ void HostStation::resizeEvent(QResizeEvent* event)
 void HostStation::placeSections()
 {
     const QList<HostSectionFrame*> leftFrames = {
-        sections_[hostkeys::checkedIn].frame, sections_[hostkeys::pending].frame, scheduledFrame_};
+        sections_[hostkeys::checkedIn].frame, sections_[hostkeys::pending].frame,
+        scheduledFrame_};
     const QList<HostSectionFrame*> rightFrames = {sections_[hostkeys::camera].frame,
                                                   sections_[hostkeys::preview].frame,
                                                   sections_[hostkeys::completed].frame};
@@ -411,7 +413,8 @@ void HostStation::render()
     test_->setVisible(config.testButton);
 
     const auto& failure = state_.moveFailure();
-    const std::optional<QString> message = failure ? std::optional(failure->message) : std::nullopt;
+    const std::optional<QString> message =
+        failure ? std::optional(failure->message) : std::nullopt;
     if (message != shownMessage_) {
         shownMessage_ = message;
         notice_->setMessage(message);
@@ -710,16 +713,16 @@ void HostStation::showDetail(const Registration& registration, const QString& ke
     QPointer<HostStation> self(this);
     for (const HostDetailAction action : hostDetailActions(key)) {
         const bool checkIn = action == HostDetailAction::checkIn;
-        actions.append(
-            {checkIn ? tr("Check In") : tr("Not Here"),
-             checkIn ? hostcolors::green : hostcolors::orange,
-             [self, id = registration.id, checkIn] {
-                 if (self) {
-                     detach(
-                         self->stageMove(checkIn ? StageMove::checkIn : StageMove::undoCheckIn, id),
-                         "a customer's move");
-                 }
-             }});
+        actions.append({checkIn ? tr("Check In") : tr("Not Here"),
+                        checkIn ? hostcolors::green : hostcolors::orange,
+                        [self, id = registration.id, checkIn] {
+                            if (self) {
+                                detach(self->stageMove(checkIn ? StageMove::checkIn
+                                                               : StageMove::undoCheckIn,
+                                                       id),
+                                       "a customer's move");
+                            }
+                        }});
     }
     RegistrationEditor editor;
     if (state_.config().editButtonEnabled) {
@@ -790,9 +793,10 @@ QCoro::Task<> HostStation::stageMove(StageMove move, qint64 id)
 QCoro::Task<> HostStation::confirmCancel(Registration registration)
 {
     QPointer<HostStation> self(this);
-    const std::optional<int> choice = co_await Dialog::show(
-        this, tr("Cancel Registration"),
-        tr("Cancel %1's registration?").arg(registration.fullName()), cancelActions());
+    const std::optional<int> choice =
+        co_await Dialog::show(this, tr("Cancel Registration"),
+                              tr("Cancel %1's registration?").arg(registration.fullName()),
+                              cancelActions());
     if (!self || choice != 1) {
         co_return;
     }
@@ -881,8 +885,9 @@ QCoro::Task<> HostStation::reschedule(Registration registration)
     }
     actions.append({tr("Generate New Code"), ActionStyle::normal, true});
     actions.append({tr("Cancel"), ActionStyle::destructive});
-    const std::optional<int> choice = co_await Dialog::show(
-        this, tr("Reschedule Customer"), QString(), actions, rescheduleContent(registration, code));
+    const std::optional<int> choice =
+        co_await Dialog::show(this, tr("Reschedule Customer"), QString(), actions,
+                              rescheduleContent(registration, code));
     if (!self || !choice || *choice == actions.size() - 1) {
         co_return;
     }
@@ -926,7 +931,8 @@ QCoro::Task<> HostStation::reschedule(Registration registration)
         } else {
             const Json walkIn = BookingFoundException::overrideBody(body, QStringLiteral("host"));
             try {
-                QCoro::Task<std::optional<Registration>> created = api->createRegistration(walkIn);
+                QCoro::Task<std::optional<Registration>> created =
+                    api->createRegistration(walkIn);
                 co_await std::move(created);
             } catch (const BookingFoundException&) {
                 // The Core asked again: the reload shows that no visit was made.

@@ -35,9 +35,9 @@ QList<Registration> bySortOrder(QList<Registration> rows)
 // fraction and a zone ("Z" or ±HH:MM), as the Core and the on-device store write.
 const QRegularExpression& dateTimePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)"
-        R"(\s*([Zz]|[+-]\d{2}(?::?\d{2})?)?)?\s*$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)"
+                       R"(\s*([Zz]|[+-]\d{2}(?::?\d{2})?)?)?\s*$)"));
     return pattern;
 }
 
@@ -68,35 +68,23 @@ QString english(const QDate& date, const char* format)
 
 QString hostSectionTitle(const QString& key)
 {
-    if (key == hostkeys::checkedIn)
-        return QObject::tr("Checked In");
-    if (key == hostkeys::pending)
-        return QObject::tr("Pending");
-    if (key == hostkeys::scheduled)
-        return QObject::tr("Scheduled");
-    if (key == hostkeys::camera)
-        return QObject::tr("Camera");
-    if (key == hostkeys::preview)
-        return QObject::tr("Preview & Sales");
-    if (key == hostkeys::completed)
-        return QObject::tr("Completed / Cancelled");
-    if (key == hostkeys::previousVisits)
-        return QObject::tr("Previous Visits");
+    if (key == hostkeys::checkedIn) return QObject::tr("Checked In");
+    if (key == hostkeys::pending) return QObject::tr("Pending");
+    if (key == hostkeys::scheduled) return QObject::tr("Scheduled");
+    if (key == hostkeys::camera) return QObject::tr("Camera");
+    if (key == hostkeys::preview) return QObject::tr("Preview & Sales");
+    if (key == hostkeys::completed) return QObject::tr("Completed / Cancelled");
+    if (key == hostkeys::previousVisits) return QObject::tr("Previous Visits");
     return key;
 }
 
 QColor hostSectionDot(const QString& key)
 {
-    if (key == hostkeys::checkedIn)
-        return hostcolors::blue;
-    if (key == hostkeys::pending)
-        return hostcolors::orange;
-    if (key == hostkeys::scheduled)
-        return hostcolors::purple;
-    if (key == hostkeys::camera)
-        return hostcolors::indigo;
-    if (key == hostkeys::preview)
-        return hostcolors::teal;
+    if (key == hostkeys::checkedIn) return hostcolors::blue;
+    if (key == hostkeys::pending) return hostcolors::orange;
+    if (key == hostkeys::scheduled) return hostcolors::purple;
+    if (key == hostkeys::camera) return hostcolors::indigo;
+    if (key == hostkeys::preview) return hostcolors::teal;
     return hostcolors::gray;
 }
 
@@ -127,14 +115,10 @@ bool searchesAllDays(const QString& term)
 
 const QList<Registration>& HostSections::byKey(const QString& key) const
 {
-    if (key == hostkeys::checkedIn)
-        return checkedIn;
-    if (key == hostkeys::pending)
-        return pending;
-    if (key == hostkeys::camera)
-        return camera;
-    if (key == hostkeys::preview)
-        return preview;
+    if (key == hostkeys::checkedIn) return checkedIn;
+    if (key == hostkeys::pending) return pending;
+    if (key == hostkeys::camera) return camera;
+    if (key == hostkeys::preview) return preview;
     return completed;
 }
 
@@ -302,7 +286,8 @@ std::optional<int> minuteOfDay(const QString& dateTime, bool toLocal)
     }
     const QString zone = m.captured(7);
     if (toLocal && !zone.isEmpty()) {
-        const QDateTime utc(date, QTime(hour, minute, second), QTimeZone(offsetSeconds(zone)));
+        const QDateTime utc(date, QTime(hour, minute, second),
+                            QTimeZone(offsetSeconds(zone)));
         const QTime local = utc.toLocalTime().time();
         return local.hour() * 60 + local.minute();
     }
@@ -384,8 +369,8 @@ std::optional<QString> shiftedViewDate(const QString& viewDate, int days, const 
 
 // --- Reservations about to start ----------------------------------------------------------
 
-QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule, const QDateTime& now,
-                                  const StationConfig& config)
+QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule,
+                                  const QDateTime& now, const StationConfig& config)
 {
     QList<ScheduledRow> rows;
     if (!schedule) {
@@ -401,17 +386,17 @@ QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule, c
         for (qsizetype i = 0; i < slot.reservations.size(); ++i) {
             const SlotReservation& res = slot.reservations[i];
             ScheduledRow row;
-            row.key =
-                QStringLiteral("%1/%2/%3")
-                    .arg(slot.slotId)
-                    .arg(res.confirmationCode.value_or(
-                        res.localId ? QStringLiteral("local-%1").arg(*res.localId) : QString()))
-                    .arg(i);
+            row.key = QStringLiteral("%1/%2/%3")
+                          .arg(slot.slotId)
+                          .arg(res.confirmationCode.value_or(
+                              res.localId ? QStringLiteral("local-%1").arg(*res.localId)
+                                          : QString()))
+                          .arg(i);
             row.reservation = res;
             row.displayTime = time;
-            row.meta = res.partySize >= 2
-                           ? time + QStringLiteral(" \u00b7 +") + QString::number(res.partySize - 1)
-                           : time;
+            row.meta = res.partySize >= 2 ? time + QStringLiteral(" \u00b7 +") +
+                                                QString::number(res.partySize - 1)
+                                          : time;
             if (!res.isLocal) {
                 const bool hasCode = res.confirmationCode && !res.confirmationCode->isEmpty();
                 row.right = hasCode ? ScheduledRight::checkIn : ScheduledRight::nothing;

@@ -140,17 +140,17 @@ std::optional<QString> shiftedViewDate(const QString& viewDate, int days, const 
 // --- Reservations about to start ----------------------------------------------------------
 
 enum class ScheduledRight {
-    checkIn,      // a cloud booking: "Check In" (+ "Here" with early arrival)
-    hereCheckIn,  // an arrived local reservation: the word "Here" and "Check In"
-    status,       // only a status text
-    nothing,      // a cloud booking without a confirmation code
+    checkIn,       // a cloud booking: "Check In" (+ "Here" with early arrival)
+    hereCheckIn,   // an arrived local reservation: the word "Here" and "Check In"
+    status,        // only a status text
+    nothing,       // a cloud booking without a confirmation code
 };
 
 struct ScheduledRow {
     QString key;  // stable across polls
     SlotReservation reservation;
     QString displayTime;
-    QString meta;  // "2:05 PM · +2"
+    QString meta;           // "2:05 PM · +2"
     ScheduledRight right = ScheduledRight::nothing;
     bool offerHere = false;  // with checkIn: early arrival is on
     QString statusText;      // with status
@@ -158,8 +158,8 @@ struct ScheduledRow {
 };
 // Every reservation of a slot starting between now − 5 and now + 120 minutes
 // (both included), in the schedule's order.
-QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule, const QDateTime& now,
-                                  const StationConfig& config);
+QList<ScheduledRow> scheduledRows(const std::optional<ScheduleData>& schedule,
+                                  const QDateTime& now, const StationConfig& config);
 
 // --- Cards ---------------------------------------------------------------------------------
 
@@ -172,9 +172,9 @@ enum class HostCardAction {
 
 // What one registration card shows.
 struct HostCardContent {
-    std::optional<QColor> stripe;                // late red, else retake indigo, else the marker's
+    std::optional<QColor> stripe;  // late red, else retake indigo, else the marker's
     std::optional<StationMarkerPayload> marker;  // only with colour coding on
-    bool showKind = true;                        // the walk-in or booked mark before the name
+    bool showKind = true;  // the walk-in or booked mark before the name
     bool walkIn = true;
     QString name;
     std::optional<MarkerRing> ring;
@@ -184,13 +184,13 @@ struct HostCardContent {
     QString table;  // "Table 12", empty for none
     bool promo = false;
     bool editable = false;
-    QString meta;         // time · code · "+N"
-    QString packageChip;  // with booked items shown
+    QString meta;          // time · code · "+N"
+    QString packageChip;   // with booked items shown
     QStringList addedPackages;
     bool bookedLine = false;
     HostCardAction action = HostCardAction::notHere;
-    QString stateText;            // "LATE", the stage, "Complete", "Cancelled"
-    QColor stateColor;            // none (invalid): the theme's primary colour
+    QString stateText;       // "LATE", the stage, "Complete", "Cancelled"
+    QColor stateColor;       // none (invalid): the theme's primary colour
     bool stateSecondary = false;  // "Complete" in the secondary text colour
 
     bool operator==(const HostCardContent&) const = default;

@@ -205,6 +205,13 @@ def queue_cards(run):
     return found
 
 
+def close_page(run, button, marker, page):
+    """Presses `button` and waits until the page's `marker` button has gone."""
+    press(run, pyatspi.ROLE_PUSH_BUTTON, button)
+    ax.wait_for(lambda: ax.find(run.window, pyatspi.ROLE_PUSH_BUTTON, marker) is None,
+                f"{page} to close")
+
+
 def detail_page(run, card):
     press(run, pyatspi.ROLE_PUSH_BUTTON, card)
     shown(run, pyatspi.ROLE_PUSH_BUTTON, "Done")
@@ -212,9 +219,7 @@ def detail_page(run, card):
     email = shown(run, pyatspi.ROLE_PUSH_BUTTON, "Email")
     run.check("@" in email.description, f"the detail page's Email row does not say the address: "
               f"'{email.description}'")
-    press(run, pyatspi.ROLE_PUSH_BUTTON, "Done")
-    ax.wait_for(lambda: ax.find(run.window, pyatspi.ROLE_PUSH_BUTTON, "Done") is None,
-                "the detail page to close")
+    close_page(run, "Done", "Done", "the detail page")
 
 
 def edit_page(run):
@@ -228,18 +233,14 @@ def edit_page(run):
     shown(run, pyatspi.ROLE_PUSH_BUTTON, "Save")
     audit(run, "edit page")
     shown(run, pyatspi.ROLE_TEXT, "First name")
-    press(run, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
-    ax.wait_for(lambda: ax.find(run.window, pyatspi.ROLE_PUSH_BUTTON, "Save") is None,
-                "the edit page to close")
+    close_page(run, "Cancel", "Save", "the edit page")
 
 
 def walk_in_form(run):
     press(run, pyatspi.ROLE_PUSH_BUTTON, "+ Walk-In")
     shown(run, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
     audit(run, "walk-in form")
-    press(run, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
-    ax.wait_for(lambda: ax.find(run.window, pyatspi.ROLE_PUSH_BUTTON, "Cancel") is None,
-                "the walk-in form to close")
+    close_page(run, "Cancel", "Cancel", "the walk-in form")
 
 
 def open_settings(run):

@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReorderCase{{1, 2, 3}, 2, 0, {3, 1, 2}},  // third onto first
                       ReorderCase{{1, 2, 3}, 0, 1, {1, 2, 3}},  // onto the next: stays
                       ReorderCase{{1, 2, 3}, 1, 0, {2, 1, 3}},
-                      ReorderCase{{1, 2, 3}, 1, 3, {1, 3, 2}},   // past the last: to the end
-                      ReorderCase{{1, 2, 3}, 0, 9, {2, 3, 1}},   // clamped to the length
+                      ReorderCase{{1, 2, 3}, 1, 3, {1, 3, 2}},  // past the last: to the end
+                      ReorderCase{{1, 2, 3}, 0, 9, {2, 3, 1}},  // clamped to the length
                       ReorderCase{{1, 2, 3}, 2, -4, {3, 1, 2}},  // clamped to 0
                       ReorderCase{{1, 2, 3}, 1, 1, {1, 2, 3}},
                       ReorderCase{{1, 2, 3}, 5, 0, {1, 2, 3}},  // no such row

@@ -130,10 +130,8 @@ TEST_F(NetworkUtilTest, ARequestGivenUpEndsExactlyOnce)
     static QStringList* seen = nullptr;
     QStringList warnings;
     seen = &warnings;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            seen->append(message);
-        });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { seen->append(message); });
     core.stop();  // nothing listens: every connection is refused
     const QUrl url(core.baseUrl() + "/x");
     for (int i = 0; i < 5; ++i) {
@@ -145,7 +143,7 @@ TEST_F(NetworkUtilTest, ARequestGivenUpEndsExactlyOnce)
             sent.emplace(Http::send(freshRequest(url), "GET"));
         }
         QCoreApplication::processEvents();  // the request goes to the network thread
-        QThread::msleep(300);               // and its refusal comes back meanwhile
+        QThread::msleep(300);                // and its refusal comes back meanwhile
         scope.abort();
         EXPECT_THROW(runTask(std::move(*sent)), TransportError);
         QTest::qWait(50);

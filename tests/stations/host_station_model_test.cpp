@@ -70,8 +70,8 @@ TEST(HostSections, SearchFiltersEveryFieldItNames)
         const char* typed;
         bool matches;
     } cases[] = {
-        {"  ZOË LEE ", true}, {"c1", true},       {"bk-77", true}, {"example.org", true},
-        {"0199", true},       {"5550199", false}, {"zz", false},   {"", true},
+        {"  ZOË LEE ", true}, {"c1", true},     {"bk-77", true},  {"example.org", true},
+        {"0199", true},       {"5550199", false}, {"zz", false}, {"", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hostMatches(r, hostSearchTerm(QString::fromUtf8(c.typed))), c.matches) << c.typed;
@@ -89,16 +89,14 @@ TEST(HostSections, OneCharacterFiltersButLooksAtNoEarlierDay)
     other.firstName = QStringLiteral("Bob");
     other.lastName = QStringLiteral("Ray");
 
-    EXPECT_EQ(ids(hostSections({today, other}, QStringLiteral("a")).pending),
-              (QList<qint64>{1, 3}));
+    EXPECT_EQ(ids(hostSections({today, other}, QStringLiteral("a")).pending), (QList<qint64>{1, 3}));
     EXPECT_EQ(ids(hostSections({today, other}, QStringLiteral("l")).pending), (QList<qint64>{1}));
     EXPECT_FALSE(searchesAllDays(QStringLiteral("a")));
     EXPECT_TRUE(previousVisits({today, earlier}, QStringLiteral("a"), QStringLiteral("2026-12-16"))
                     .isEmpty());
     EXPECT_TRUE(searchesAllDays(QStringLiteral("an")));
-    EXPECT_EQ(
-        ids(previousVisits({today, earlier}, QStringLiteral("an"), QStringLiteral("2026-12-16"))),
-        (QList<qint64>{2}));
+    EXPECT_EQ(ids(previousVisits({today, earlier}, QStringLiteral("an"), QStringLiteral("2026-12-16"))),
+              (QList<qint64>{2}));
 }
 
 TEST(HostSections, PreviousVisitsKeepTheFirstTenAndSayCodeAndDay)
@@ -109,8 +107,7 @@ TEST(HostSections, PreviousVisitsKeepTheFirstTenAndSayCodeAndDay)
         r.createdAt = QStringLiteral("2026-12-01T10:00:00Z");
         all.append(r);
     }
-    const QList<Registration> found =
-        previousVisits(all, QStringLiteral("lee"), QStringLiteral("2026-12-16"));
+    const QList<Registration> found = previousVisits(all, QStringLiteral("lee"), QStringLiteral("2026-12-16"));
     EXPECT_EQ(found.size(), 10);
     EXPECT_EQ(found.first().id, 1);
 
@@ -156,7 +153,7 @@ TEST(HostWait, TextsOfWholeWaits)
     const struct {
         int minutes;
         const char* text;
-    } cases[] = {{-15, "On Time"}, {0, "On Time"},  {15, "~15 min"},  {45, "~45 min"},
+    } cases[] = {{-15, "On Time"}, {0, "On Time"},   {15, "~15 min"}, {45, "~45 min"},
                  {60, "~1 hr"},    {75, "~1h 15m"}, {105, "~1h 45m"}, {120, "~2 hr"},
                  {150, "~3 hr"},   {165, "~3 hr"},  {210, "~4 hr"}};
     for (const auto& c : cases) {
@@ -239,8 +236,8 @@ TEST(HostScheduled, WindowFromFiveMinutesAgoToTwoHoursAhead)
     SlotReservation arrived{.isLocal = true, .status = QStringLiteral("registered"), .localId = 9};
     SlotReservation waiting{.isLocal = true, .status = QStringLiteral("registered")};
     SlotReservation done{.isLocal = true, .status = QStringLiteral("elf_processed"), .localId = 4};
-    schedule.timeSlots = {slot(1, "9:54", cloud),    slot(2, "9:55", cloud),
-                          slot(3, "12:00", noCode),  slot(4, "12:01", cloud),
+    schedule.timeSlots = {slot(1, "9:54", cloud),   slot(2, "9:55", cloud),
+                          slot(3, "12:00", noCode), slot(4, "12:01", cloud),
                           slot(5, "10:30", arrived), slot(6, "10:30", waiting),
                           slot(7, "10:45", done)};
     StationConfig config;

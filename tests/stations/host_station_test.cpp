@@ -379,7 +379,7 @@ TEST_F(HostStationTest, ReservationsAboutToStartCheckInAndArrive)
     EXPECT_EQ(desk->arrivals, QList<QString>{QStringLiteral("CONF9")});
 
     api->checkinRefusal = CloudUnavailableException(QStringLiteral("cloud_unavailable"),
-                                                    QStringLiteral("The booking service is away."));
+                                                   QStringLiteral("The booking service is away."));
     station->renderNow();
     ASSERT_NE(station->scheduledRow(0), nullptr);
     QTest::mouseClick(station->scheduledRow(0)->checkInButton(), Qt::LeftButton);
@@ -494,8 +494,8 @@ class HostReorderTest : public HostStationTest {
 protected:
     HostStation* openThree()
     {
-        setDay(
-            {guest(11, "registered", 1), guest(12, "registered", 2), guest(13, "registered", 3)});
+        setDay({guest(11, "registered", 1), guest(12, "registered", 2),
+                guest(13, "registered", 3)});
         HostStation* desk = openDesk();
         desk->reorderColumn(hostkeys::pending)->setLongPressDelay(20);
         return desk;

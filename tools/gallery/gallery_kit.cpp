@@ -285,8 +285,7 @@ QWidget* reorderPage()
     });
     QTimer::singleShot(60, column, [column, send] {
         QWidget* third = column->row(2);
-        send(column, QEvent::MouseMove,
-             third->geometry().topLeft() + QPoint(60, third->height() - 6));
+        send(column, QEvent::MouseMove, third->geometry().topLeft() + QPoint(60, third->height() - 6));
     });
     return page;
 }

@@ -196,11 +196,9 @@ QWidget* StartScreen::buildConnectFailed()
 {
     relaunch_ = new Button(tr("Relaunch the Core"));
     relaunch_->setTint(startPhaseColor(StartPhase::connectFailed));
-    connect(relaunch_, &QAbstractButton::clicked, this,
-            [this] { detach(state_.relaunchCore(), "relaunching the Core"); });
+    connect(relaunch_, &QAbstractButton::clicked, this, [this] { detach(state_.relaunchCore(), "relaunching the Core"); });
     retry_ = new Button(tr("Retry Now"));
-    connect(retry_, &QAbstractButton::clicked, this,
-            [this] { detach(state_.retryConnection(), "the connection check"); });
+    connect(retry_, &QAbstractButton::clicked, this, [this] { detach(state_.retryConnection(), "the connection check"); });
     auto* other = linkButton(tr("Choose a different server"));
     connect(other, &QAbstractButton::clicked, this, [this] { state_.clearServer(); });
     return column({relaunch_, retry_, other}, 8);
@@ -213,8 +211,7 @@ QWidget* StartScreen::buildStations()
         auto* row = new ModeCard(stationIcon(type), stationTint, stationLabel(type),
                                  stationDescription(type));
         row->setCardSize(ModeCard::Size::compact);
-        connect(row, &QAbstractButton::clicked, this,
-                [this, type] { state_.setStationType(type); });
+        connect(row, &QAbstractButton::clicked, this, [this, type] { state_.setStationType(type); });
         stationRows_.append(row);
         rows.append(row);
     }
