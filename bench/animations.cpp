@@ -1,7 +1,8 @@
 // What the looping animations cost the whole process, in per cent of one core,
 // while they show and while their window is minimised: a camera station that lost
-// its Core (the "Lost connection" banner and the pulsing red border) and the start
-// screen looking for a Core (radar rings and the edge glow). Each figure is the
+// its Core (the "Lost connection" banner and the pulsing red border), the start
+// screen looking for a Core (radar rings and the edge glow), and the idle
+// slideshow's transitions between two photographs. Each figure is the
 // process's CPU time over a few seconds of the event loop divided by the wall time,
 // so it includes painting into the window's backing store (offscreen here; a real
 // display adds the copy to the screen on top).
@@ -13,12 +14,14 @@
 #include "screens/station/station_screen.h"
 #include "services/standalone_store.h"
 #include "state_shapes.h"
+#include "widgets/idle_slideshow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -131,6 +134,80 @@ void BM_StartScreenSearching(benchmark::State& state)
     });
 }
 BENCHMARK(BM_StartScreenSearching)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Runs the event loop until `done` holds, looking every 10 ms.
+void runUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    look.start();
+    if (!done()) {
+        loop.exec();
+    }
+}
+
+// A photograph-like picture: smooth colour with fine grain, as a camera saves it.
+QString writePhoto(const QTemporaryDir& dir, int seed)
+{
+    QImage photo(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const unsigned grain = (unsigned(x) * 2654435761U ^ unsigned(y + seed) * 40503U) >> 28;
+            line[x] =
+                qRgb((x / 8 + seed * 70) % 256, (y / 6 + int(grain)) % 256, (x + y) / 14 % 256);
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(seed));
+    photo.save(path, "JPG", 85);
+    return path;
+}
+
+// One transition (0 fade, 1 slide, 2 zoom) from one photograph to the next: the
+// process's CPU use while it runs, and averaged over a slide's whole time on
+// screen (a transition every `idleSlide`), which is what a screensaver left on all
+// day costs.
+void BM_IdleSlideshowTransition(benchmark::State& state)
+{
+    const auto transition = static_cast<IdleTransition>(state.range(0));
+    const Timings timings;
+    QTemporaryDir dir;
+    const QString first = writePhoto(dir, 1);
+    const QString second = writePhoto(dir, 2);
+    double during = 0;
+    for (auto _ : state) {
+        Window w;
+        auto* slideshow = new IdleSlideshow;
+        w.show(slideshow, false);
+        slideshow->present(0, IdleSlide{.picture = first, .card = {}}, transition,
+                           timings.idleTransition);
+        QEventLoop loaded;
+        QTimer::singleShot(1000, &loaded, &QEventLoop::quit);
+        loaded.exec();
+        slideshow->present(1, IdleSlide{.picture = second, .card = {}}, transition,
+                           timings.idleTransition);
+        // The second picture is decoded on a worker first; the transition follows.
+        runUntil([&] { return slideshow->transitioning(); });
+        QElapsedTimer wall;
+        const double before = cpuSeconds();
+        wall.start();
+        runUntil([&] { return !slideshow->transitioning(); });
+        during = 100.0 * (cpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+    }
+    state.counters["cpu_percent_during"] = during;
+    state.counters["cpu_percent_over_a_slide"] =
+        during * double(timings.idleTransition.count()) / double(timings.idleSlide.count());
+    state.SetLabel(transition == IdleTransition::fade    ? "fade"
+                   : transition == IdleTransition::slide ? "slide"
+                                                         : "zoom");
+}
+BENCHMARK(BM_IdleSlideshowTransition)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

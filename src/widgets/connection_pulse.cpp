@@ -2,8 +2,10 @@
 
 #include "kit/edge_band.h"
 #include "kit/loop_clock.h"
+#include "kit/paint_by_rects.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,32 +43,46 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        if (glow_.size() != size()) {
+            makePictures();
+        }
         const double opacity = owner_->borderOpacity();
         QPainter p(this);
-        if (glow_.size() != size()) {
-            // The glow fades from the border inwards (`d` is negative inside); the
-            // same picture serves every value of the pulse.
-            const auto profile = [](double d) { return 1.0 - normalBelow(-d - kGlowMiddle, kGlowSigma); };
-            glow_ = edgeBandImage(size(), QRectF(rect()), 0, red, profile, kReach);
-        }
-        p.setOpacity(opacity / 2);
-        p.drawImage(0, 0, glow_);
-        p.setOpacity(opacity);
-        const QRect r = rect();
-        const QColor c = red;
-        p.fillRect(QRect(0, 0, r.width(), borderWidth), c);
-        p.fillRect(QRect(0, r.height() - borderWidth, r.width(), borderWidth), c);
-        p.fillRect(QRect(0, borderWidth, borderWidth, r.height() - 2 * borderWidth), c);
-        p.fillRect(QRect(r.width() - borderWidth, borderWidth, borderWidth,
-                         r.height() - 2 * borderWidth),
-                   c);
+        paintByRects(p, event->region(), [&](const QRect&) {
+            p.setOpacity(opacity / 2);
+            p.drawImage(0, 0, glow_);
+            p.setOpacity(opacity);
+            p.drawImage(0, 0, border_);
+        });
     }
 
 private:
+    // The same two pictures serve every value of the pulse: only their opacity
+    // changes from one frame to the next.
+    void makePictures()
+    {
+        // The glow fades from the border inwards (`d` is negative inside).
+        const auto profile = [](double d) {
+            return 1.0 - normalBelow(-d - kGlowMiddle, kGlowSigma);
+        };
+        glow_ = edgeBandImage(size(), QRectF(rect()), 0, red, profile, kReach);
+        border_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        border_.fill(Qt::transparent);
+        QPainter p(&border_);
+        const QRect r = rect();
+        p.fillRect(QRect(0, 0, r.width(), borderWidth), red);
+        p.fillRect(QRect(0, r.height() - borderWidth, r.width(), borderWidth), red);
+        p.fillRect(QRect(0, borderWidth, borderWidth, r.height() - 2 * borderWidth), red);
+        p.fillRect(
+            QRect(r.width() - borderWidth, borderWidth, borderWidth, r.height() - 2 * borderWidth),
+            red);
+    }
+
     ConnectionPulseBorder* owner_;
     QImage glow_;
+    QImage border_;
 };
 
 ConnectionPulseBorder::ConnectionPulseBorder(QWidget* child, QWidget* parent)

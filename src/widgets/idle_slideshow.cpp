@@ -1,6 +1,7 @@
 #include "widgets/idle_slideshow.h"
 
 #include "kit/kit_timings.h"
+#include "kit/paint_by_rects.h"
 #include "services/background.h"
 #include "theme/app_theme.h"
 
@@ -10,6 +11,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVariantAnimation>
@@ -258,16 +260,19 @@ void IdleSlideshow::paintLayer(QPainter& painter, const Layer& layer, double val
     painter.restore();
 }
 
-void IdleSlideshow::paintEvent(QPaintEvent*)
+void IdleSlideshow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (previous_) {
-        paintLayer(painter, *previous_, 1.0 - progress_);
-    }
-    if (current_) {
-        paintLayer(painter, *current_, previous_ ? progress_ : 1.0);
-    }
+    // Every frame of a transition repaints the whole screen.
+    paintByRects(painter, event->region(), [&](const QRect& band) {
+        painter.fillRect(band, Qt::black);
+        if (previous_) {
+            paintLayer(painter, *previous_, 1.0 - progress_);
+        }
+        if (current_) {
+            paintLayer(painter, *current_, previous_ ? progress_ : 1.0);
+        }
+    });
 }
 
 void IdleSlideshow::mousePressEvent(QMouseEvent* event)

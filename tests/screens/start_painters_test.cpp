@@ -4,10 +4,12 @@
 #include "screens/start/radar_rings_painter.h"
 
 #include <QImage>
-#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace vorn;
 
@@ -33,6 +35,47 @@ TEST(RadarRingsPainter, AtPhaseZeroTheRingsAreAThirdApart)
     EXPECT_NEAR(later.ring(0, box).radius, 48, 1e-12);
     EXPECT_NEAR(later.ring(2, box).radius, 32 + 32.0 / 6, 1e-9);
     EXPECT_NE(later, painter);
+}
+
+// The rings are laid over from pictures of their own: they must look exactly like
+// translucent strokes drawn straight onto the screen.
+TEST(RadarRingsPainter, LooksLikeTranslucentStrokes)
+{
+    const QColor colour(0x38, 0xBD, 0xF8, 200);
+    const QSizeF box(128, 128);
+    for (const double phase : {0.0, 0.3, 0.8}) {
+        const RadarRingsPainter painter(phase, colour);
+        QImage background(box.toSize(), QImage::Format_ARGB32_Premultiplied);
+        background.fill(QColor(0x12, 0x20, 0x3A));
+        QImage drawn = background;
+        QImage expected = background;
+        QPainter p(&drawn);
+        p.setOpacity(0.9);
+        painter.paint(p, box);
+        p.end();
+        QPainter direct(&expected);
+        direct.setOpacity(0.9);
+        direct.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < RadarRingsPainter::ringCount; ++i) {
+            const RadarRing r = painter.ring(i, box);
+            QColor c = colour;
+            c.setAlphaF(c.alphaF() * r.opacity);
+            direct.setPen(QPen(c, r.strokeWidth));
+            direct.drawEllipse(QPointF(64, 64), r.radius, r.radius);
+        }
+        direct.end();
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 2) << "phase " << phase;
+        EXPECT_NE(drawn, background) << "no ring drawn at phase " << phase;
+    }
 }
 
 TEST(EdgeGlowPainter, OpacityFollowsTheIntensity)

@@ -1,7 +1,6 @@
 #include "screens/start/radar_rings_painter.h"
 
-#include "kit/kit_style.h"
-
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,14 +17,33 @@ RadarRing RadarRingsPainter::ring(int index, QSizeF box) const
 
 void RadarRingsPainter::paint(QPainter& painter, QSizeF box) const
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
+    // Each ring is drawn in the full colour onto a clear picture, which is then laid
+    // over at the ring's opacity: a translucent stroke drawn straight onto the
+    // screen is cut into slices for worker threads on every frame (see
+    // paint_by_rects.h), an opaque one and a picture at an opacity are not.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (box * ratio).toSize();
+    QImage ringImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    ringImage.setDevicePixelRatio(ratio);
     const QPointF centre(box.width() / 2, box.height() / 2);
+    QColor opaque = color_;
+    opaque.setAlpha(255);
+    painter.save();
+    const qreal opacity = painter.opacity();
     for (int i = 0; i < ringCount; ++i) {
         const RadarRing r = ring(i, box);
-        painter.setPen(QPen(kit::withOpacity(color_, r.opacity), r.strokeWidth));
-        painter.drawEllipse(centre, r.radius, r.radius);
+        if (r.opacity <= 0) {
+            continue;
+        }
+        ringImage.fill(Qt::transparent);
+        QPainter ringPainter(&ringImage);
+        ringPainter.setRenderHint(QPainter::Antialiasing);
+        ringPainter.setBrush(Qt::NoBrush);
+        ringPainter.setPen(QPen(opaque, r.strokeWidth));
+        ringPainter.drawEllipse(centre, r.radius, r.radius);
+        ringPainter.end();
+        painter.setOpacity(opacity * r.opacity * color_.alphaF());
+        painter.drawImage(QPointF(0, 0), ringImage);
     }
     painter.restore();
 }

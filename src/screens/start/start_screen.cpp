@@ -4,6 +4,7 @@
 #include "kit/cross_fade.h"
 #include "kit/kit_style.h"
 #include "kit/loop_clock.h"
+#include "kit/paint_by_rects.h"
 #include "kit/render_scheduler.h"
 #include "kit/scroll_view.h"
 #include "kit/spinner.h"
@@ -22,6 +23,7 @@
 
 #include <QHideEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
@@ -366,18 +368,30 @@ void StartScreen::updateEdgeGlow()
     update(band);
 }
 
-void StartScreen::paintEvent(QPaintEvent*)
+void StartScreen::paintEvent(QPaintEvent* event)
 {
+    if (background_.size() != size() * devicePixelRatioF() || backgroundGlow_ != glowColor_) {
+        // What lies under the edge glow and the radar, made again only when the
+        // size or the phase colour changes: their frames then copy it.
+        background_ = QPixmap(size() * devicePixelRatioF());
+        background_.setDevicePixelRatio(devicePixelRatioF());
+        backgroundGlow_ = glowColor_;
+        QPainter b(&background_);
+        b.setRenderHint(QPainter::Antialiasing);
+        paintBrandBackdrop(b, rect());
+        // A soft glow of the phase colour from the top edge.
+        const double reach = std::max(width(), height()) * 0.6;
+        QRadialGradient glow(QPointF(width() / 2.0, 0), reach);
+        glow.setColorAt(0, kit::withOpacity(glowColor_, 0.10));
+        glow.setColorAt(1, kit::withOpacity(glowColor_, 0.0));
+        b.fillRect(rect(), glow);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintBrandBackdrop(p, rect());
-    // A soft glow of the phase colour from the top edge.
-    const double reach = std::max(width(), height()) * 0.6;
-    QRadialGradient glow(QPointF(width() / 2.0, 0), reach);
-    glow.setColorAt(0, kit::withOpacity(glowColor_, 0.10));
-    glow.setColorAt(1, kit::withOpacity(glowColor_, 0.0));
-    p.fillRect(rect(), glow);
-    EdgeGlowPainter(edgeColor_, glowIntensity_).paint(p, size());
+    const EdgeGlowPainter edge(edgeColor_, glowIntensity_);
+    paintByRects(p, event->region(), [&](const QRect&) {
+        p.drawPixmap(0, 0, background_);
+        edge.paint(p, size());
+    });
 }
 
 void StartScreen::hideEvent(QHideEvent* event)

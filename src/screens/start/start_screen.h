@@ -6,6 +6,7 @@
 #include "screens/start/pairing_form.h"
 #include "screens/start/start_screen_model.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -89,6 +90,8 @@ private:
     double glowIntensity_ = 0;
     QColor glowColor_;   // the radial glow, shifting to the phase colour
     QColor edgeColor_;   // the edge glow, the phase colour
+    QPixmap background_;     // the backdrop and the radial glow, at the current size
+    QColor backgroundGlow_;  // the radial glow's colour in background_
 
     FrostedCard* card_;
     StartRadar* radar_;

@@ -1,7 +1,9 @@
 #include "screens/station/station_backdrop.h"
 
+#include "kit/paint_by_rects.h"
 #include "theme/app_theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vorn {
@@ -39,12 +41,12 @@ void paintBackdrop(QPainter& painter, const QRect& area, const QPixmap& picture,
     painter.fillRect(area, scrim);
 }
 
-void StationBackdrop::paintEvent(QPaintEvent*)
+void StationBackdrop::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QColor bg = AppPalette::current().bg;
     if (image_.isNull() || width() <= 0 || height() <= 0) {
-        p.fillRect(rect(), bg);
+        paintByRects(p, event->region(), [&](const QRect& r) { p.fillRect(r, bg); });
         return;
     }
     if (scaled_.isNull()) {
@@ -64,7 +66,9 @@ void StationBackdrop::paintEvent(QPaintEvent*)
         QPainter composer(&scaled_);
         paintBackdrop(composer, rect(), picture, bg);
     }
-    p.drawPixmap(0, 0, scaled_);
+    // An animation over the station (the lost connection's pulse) repaints a band
+    // along its edges many times a second.
+    paintByRects(p, event->region(), [&](const QRect&) { p.drawPixmap(0, 0, scaled_); });
 }
 
 }  // namespace vorn
