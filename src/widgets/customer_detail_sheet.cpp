@@ -119,6 +119,12 @@ void CustomerDetailSheet::display(const Registration& registration)
     bar_->setTitle(registration_.fullName());
     initials_->setInitials(initialsOf(registration_.firstName, registration_.lastName));
     name_->setText(registration_.fullName());
+    // A stage's "Done" stands on the page beside the bar's "Done" that closes it;
+    // a screen reader tells them apart by whom the action is for.
+    for (qsizetype i = 0; i < actionButtons_.size(); ++i) {
+        actionButtons_[i]->setAccessibleName(
+            tr("%1 for %2").arg(actions_[i].label, registration_.fullName().trimmed()));
+    }
     const QString code = shownCode(registration_);
     code_->setText(code);
     code_->setVisible(!code.isEmpty());

@@ -109,7 +109,10 @@ protected:
         device->fakes.credentials.entries.insert(
             QStringLiteral("device_token::127.0.0.1:%1").arg(server->corePort()),
             pairing.token.value_or(QString()));
-        device->root = std::make_unique<AppRoot>(device->fakes.services(), timings());
+        // The station's day is the simulator's: both on the real clock.
+        PlatformServices services = device->fakes.services();
+        services.clock = &clock;
+        device->root = std::make_unique<AppRoot>(services, timings());
         device->root->resize(1180, 820);
         device->root->show();
         Device* d = device.get();

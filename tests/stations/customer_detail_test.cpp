@@ -112,6 +112,8 @@ TEST_F(DetailSheetTest, ActionRunsAndClosesThePage)
     navigator->push(sheet);
     settle();
     ASSERT_EQ(sheet->actionButtons().size(), 1);
+    EXPECT_EQ(sheet->actionButtons()[0]->accessibleName(), QStringLiteral("Done for Ana Berg"))
+        << "told apart from the bar's Done";
     EXPECT_EQ(sheet->statusPill()->text(), QStringLiteral("Checked In"));
     ASSERT_NE(sheet->detailsSection(), nullptr);
     auto* groupRow = qobject_cast<ListRow*>(sheet->detailsSection()->row(0));
