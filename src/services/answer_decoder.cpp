@@ -55,15 +55,21 @@ QCoro::Task<AnswerDecoder::Outcome> AnswerDecoder::outcome(
     if (body.size() < inlineLimit && state->pending == 0) {
         out = run(body, remember, before, read);
     } else {
-        auto promise = std::make_shared<QPromise<Outcome>>();
-        QFuture<Outcome> future = promise->future();
+        // The records come back through a slot of their own rather than as the
+        // future's result: the future keeps its result until it is itself let go,
+        // later and on this thread, which would make it the last holder of a list
+        // replaced meanwhile, and the one to free it here.
+        auto slot = std::make_shared<Outcome>();
+        auto promise = std::make_shared<QPromise<void>>();
+        QFuture<void> future = promise->future();
         promise->start();
         ++state->pending;
-        state->pool.start([promise, body, remember, before, read] {
-            promise->addResult(run(body, remember, before, read));
+        state->pool.start([promise, slot, body = std::move(body), remember, before, read] {
+            *slot = run(body, remember, before, read);
             promise->finish();
         });
-        out = co_await future;
+        co_await future;
+        out = std::move(*slot);
         --state->pending;
     }
     if (remember && !out.error) {

@@ -97,11 +97,12 @@ QCoro::Task<QList<Registration>> ApiService::getRegistrationList(QString path, Q
     for (const auto& [name, value] : std::as_const(query)) {
         key += u'&' + name + u'=' + value;
     }
-    const HttpResponse r = co_await request("GET", std::move(path), std::move(query));
+    HttpResponse r = co_await request("GET", std::move(path), std::move(query));
     std::function<QList<Registration>(const QByteArray&)> read = [](const QByteArray& body) {
         return Registration::listFromJson(body);
     };
-    auto decoded = decoder_.decode(std::move(key), r.body, std::move(read));
+    // Handed over, not shared: a big body is then freed by the decoder's thread.
+    auto decoded = decoder_.decode(std::move(key), std::move(r.body), std::move(read));
     QList<Registration> list = co_await std::move(decoded);
     co_return list;
 }

@@ -10,9 +10,13 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
+
+constexpr qint64 kReadAhead = qint64(1) << 20;
 
 RequestScope*& activeScope()
 {
@@ -29,6 +33,33 @@ public:
     QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
+
+// What has arrived of the body, appended to `body`. A season's list is tens of
+// megabytes: taken out whole once it has all arrived, it would be copied at once on
+// the UI thread, a stall of many frames; taken as it comes, each copy is one small
+// piece of it. The announced length only reserves room; what arrives counts.
+void collect(QNetworkReply& reply, QByteArray& body)
+{
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0) {
+        return;
+    }
+    if (body.capacity() == 0) {
+        bool known = false;
+        const qint64 announced =
+            reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        // A Core announcing more than any answer of its holds gets no more room
+        // than that: the buffer grows if it tells the truth after all.
+        constexpr qint64 kMostReserved = qint64(512) << 20;
+        if (known && announced > available) {
+            body.reserve(qsizetype(std::min(announced, kMostReserved)));
+        }
+    }
+    const qsizetype at = body.size();
+    body.resize(at + qsizetype(available));
+    const qint64 read = reply.read(body.data() + at, available);
+    body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+}
 
 }  // namespace
 
@@ -105,18 +136,28 @@ QNetworkAccessManager& Http::manager()
     return *manager;
 }
 
-QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method, QByteArray body)
+QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method, QByteArray sent)
 {
-    QNetworkReply* reply = body.isNull() && method != "POST" && method != "PUT"
+    QNetworkReply* reply = sent.isNull() && method != "POST" && method != "PUT"
                                ? manager().sendCustomRequest(request, method)
-                               : manager().sendCustomRequest(request, method, body);
+                               : manager().sendCustomRequest(request, method, sent);
+    // A season's list arrives over the local network far faster than the UI thread
+    // takes it in: left to itself, the network thread hands over the whole of it
+    // before the event loop comes round again, tens of milliseconds with no timer,
+    // paint or key in between. Held to a megabyte ahead of what was read, it
+    // arrives in pieces between which the loop goes on.
+    reply->setReadBufferSize(kReadAhead);
     // Dropping the reply ends its transfer, whether it finished or was given up.
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
+    QByteArray body;
     Exchange exchange(reply);
     if (RequestScope* scope = activeScope()) {
         scope->exchanges_.append(&exchange);
     }
+    // Ends with the exchange, or when the request is given up.
+    QObject::connect(reply, &QIODevice::readyRead, &exchange,
+                     [reply, &body] { collect(*reply, body); });
 
     if (!reply->isFinished()) {
         co_await qCoro(&exchange, &Exchange::ended);
@@ -124,13 +165,14 @@ QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method,
     if (exchange.givenUp()) {
         throw TransportError("request given up");
     }
-    const std::optional<int> status = answerStatus(*reply);
+    collect(*reply, body);
+    const std::optional<int> status = answerStatus(*reply, body.size());
     if (!status) {
         throw TransportError(reply->errorString().toStdString());
     }
     HttpResponse response;
     response.status = *status;
-    response.body = reply->readAll();
+    response.body = std::move(body);
     response.headers = reply->rawHeaderPairs();
     co_return response;
 }

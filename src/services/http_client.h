@@ -59,7 +59,7 @@ public:
     // Any answer with a status is returned, whatever the status; no complete
     // answer throws TransportError.
     static QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method,
-                                          QByteArray body = {});
+                                          QByteArray sent = {});
 };
 
 }  // namespace vorn

@@ -18,7 +18,7 @@ QNetworkRequest freshRequest(const QUrl& url)
     return request;
 }
 
-std::optional<int> answerStatus(const QNetworkReply& reply)
+std::optional<int> answerStatus(const QNetworkReply& reply, qint64 bodyRead)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!reply.isFinished() || !status.isValid()) {
@@ -36,7 +36,7 @@ std::optional<int> answerStatus(const QNetworkReply& reply)
     // short of its announced length. (Qt drops the length of bodies it decompresses.)
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && reply.operation() != QNetworkAccessManager::HeadOperation &&
-        reply.bytesAvailable() < length.toLongLong()) {
+        bodyRead + reply.bytesAvailable() < length.toLongLong()) {
         return std::nullopt;
     }
     return status.toInt();

@@ -32,9 +32,9 @@ QNetworkRequest freshRequest(const QUrl& url);
 
 // The HTTP status of a finished reply, or none when the peer gave no complete answer
 // (no connection, aborted, dropped mid-answer, unreadable). Error statuses such as 404
-// or 500 are answers. Call it before reading the body: an answer shorter than its
-// Content-Length counts as dropped.
-std::optional<int> answerStatus(const QNetworkReply& reply);
+// or 500 are answers. An answer shorter than its Content-Length counts as dropped:
+// `bodyRead` tells how much of the body was already read out of the reply.
+std::optional<int> answerStatus(const QNetworkReply& reply, qint64 bodyRead = 0);
 
 constexpr bool isSuccess(int status)
 {

@@ -9,6 +9,7 @@
 #include "services/timed_requests.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace vorn {
 
@@ -32,6 +33,14 @@ StationFeed::StationFeed(const Timings& timings, const Clock& clock, Connection&
 StationFeed::~StationFeed()
 {
     stopPolling();
+}
+
+void StationFeed::replace(QList<Registration>& held, QList<Registration> next)
+{
+    if (held.isSharedWith(next)) {
+        return;
+    }
+    release_.release(std::exchange(held, std::move(next)));
 }
 
 void StationFeed::setData(StationData data)
@@ -195,8 +204,8 @@ QCoro::Task<> StationFeed::loadData()
         // unchanged answer then renders nothing.
         unchanged = data_.queue == *queue && data_.registrations == *registrations &&
                     data_.overview == overview;
-        data_.queue = std::move(*queue);
-        data_.registrations = std::move(*registrations);
+        replace(data_.queue, std::move(*queue));
+        replace(data_.registrations, std::move(*registrations));
         data_.overview = overview;
         const bool cameBack = connection_.noteAnswered(attempt);
         if (cameBack) {

@@ -8,6 +8,7 @@
 #include "models/schedule.h"
 #include "models/stage_move.h"
 #include "models/station_config.h"
+#include "services/background_release.h"
 #include "services/timings.h"
 
 #include <QCoroTask>
@@ -117,6 +118,10 @@ private:
     QCoro::Task<> loadHandoffCustomer(QString station, QString stamp, qint64 id);
     void showMoveFailure(StageMove move, qint64 id, QString message);
 
+    // Makes `next` the list held in `held`; the list it replaces, if another, is
+    // freed away from the UI thread.
+    void replace(QList<Registration>& held, QList<Registration> next);
+
     const Timings& timings_;
     const Clock& clock_;
     Connection& connection_;
@@ -132,6 +137,7 @@ private:
     QTimer* dataTimer_ = nullptr;
     QTimer* configTimer_ = nullptr;
     QTimer* moveFailureTimer_;
+    BackgroundRelease release_;
 };
 
 }  // namespace vorn

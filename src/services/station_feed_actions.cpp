@@ -117,7 +117,11 @@ QCoro::Task<> StationFeed::ensureAllTimeRegistrationsLoaded()
         co_return;
     }
     if (all && guard) {
-        data_.allTimeList = std::move(all);
+        if (data_.allTimeList) {
+            replace(*data_.allTimeList, std::move(*all));
+        } else {
+            data_.allTimeList = std::move(all);
+        }
         allTimeLoadedAt_ = clock_.now();
     }
     allTimeLoading_ = false;

@@ -21,6 +21,7 @@
 #include "screens/walkin/open_walk_in.h"
 #include "services/app_state.h"
 #include "services/backend.h"
+#include "services/background.h"
 #include "services/detached.h"
 #include "stations/customer_sections.h"
 #include "stations/host_card.h"
@@ -30,6 +31,7 @@
 #include "widgets/booking_found_prompt.h"
 #include "widgets/customer_detail_sheet.h"
 
+#include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
@@ -257,7 +259,41 @@ void HostStation::showEvent(QShowEvent* event)
 
 void HostStation::renderNow()
 {
+    // What the desk shows once everything under way is done: the search index
+    // included, which otherwise arrives from its thread a moment later.
+    if (searchesAllDays(searchTerm_)) {
+        const QList<Registration> all = state_.allTimeRegistrations();
+        if (!allTime_.indexes(all)) {
+            allTime_.index(all);
+            renderer_->request();
+        }
+    }
     renderer_->flush();
+}
+
+QCoro::Task<> HostStation::indexAllTime(QList<Registration> list)
+{
+    // A season's registrations take tens of milliseconds to index: on the UI thread
+    // that would freeze the desk each time the list is loaded again.
+    QPointer<HostStation> self(this);
+    indexing_ = list;
+    std::function<HostSearchIndex()> work = [list] {
+        HostSearchIndex index;
+        index.index(list);
+        return index;
+    };
+    QFuture<HostSearchIndex> built = runInBackground<HostSearchIndex>(std::move(work));
+    HostSearchIndex index = co_await built;
+    if (!self) {
+        co_return;
+    }
+    if (indexing_ && indexing_->isSharedWith(list)) {
+        indexing_.reset();
+    }
+    if (state_.allTimeRegistrations().isSharedWith(list) && !allTime_.indexes(list)) {
+        allTime_ = std::move(index);
+        renderer_->request();
+    }
 }
 
 HostSectionFrame* HostStation::section(const QString& key) const
@@ -423,7 +459,11 @@ void HostStation::render()
 
     QList<Registration> visits;
     if (searchesAllDays(searchTerm_)) {
-        allTime_.index(state_.allTimeRegistrations());
+        const QList<Registration> all = state_.allTimeRegistrations();
+        if (!allTime_.indexes(all) && !(indexing_ && indexing_->isSharedWith(all))) {
+            detach(indexAllTime(all), "indexing every day's registrations");
+        }
+        // Until the new list's index is there, the one before answers.
         visits = previousVisits(allTime_, searchTerm_, todayDateString(state_.clock()));
     }
     renderPreviousVisits(visits);

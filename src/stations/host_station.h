@@ -135,11 +135,14 @@ private:
     QCoro::Task<> createTest();
     QCoro::Task<> scanWithScanner();
     QCoro::Task<> edit(Registration registration);
+    // Builds the index of every day's registrations on a worker, then shows it.
+    QCoro::Task<> indexAllTime(QList<Registration> list);
 
     AppState& state_;
 
     QString searchTerm_;
     HostSearchIndex allTime_;
+    std::optional<QList<Registration>> indexing_;  // the list being indexed on a worker
     HostSearchIndex day_;  // the viewed day's registrations, while searching
     QSet<qint64> found_;   // the ids of those the search finds
     QSet<QString> collapsed_;

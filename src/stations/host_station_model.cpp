@@ -175,7 +175,7 @@ QList<Registration> previousVisits(const QList<Registration>& allTime, const QSt
 
 void HostSearchIndex::index(const QList<Registration>& list)
 {
-    if (list.constData() == list_.constData() && list.size() == list_.size()) {
+    if (indexes(list)) {
         return;
     }
     list_ = list;

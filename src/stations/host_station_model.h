@@ -91,6 +91,11 @@ class HostSearchIndex {
 public:
     // Indexes `list` unless it is the list indexed last (the same shared data).
     void index(const QList<Registration>& list);
+    // Whether `list` is the list indexed (the same shared data).
+    bool indexes(const QList<Registration>& list) const
+    {
+        return list.constData() == list_.constData() && list.size() == list_.size();
+    }
     const QList<Registration>& list() const { return list_; }
     // Calls `found` with the position in the list of each registration that
     // matches `term` (lower case, not empty), in the list's order, until it

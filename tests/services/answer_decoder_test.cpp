@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,27 @@ QCoro::Task<> decodeInto(AnswerDecoder& decoder, QByteArray bytes, int index, QL
     auto decoded = decoder.decode(QString(), std::move(bytes), std::move(read));
     co_await std::move(decoded);
     order->append(index);
+}
+
+// The records the caller gets are held by nobody else but the decoder's memory of
+// a polled answer: a copy kept elsewhere on the UI thread (say, in a finished
+// future) would be the last to go when the caller replaces them, freeing a season's
+// list there.
+TEST(AnswerDecoderHoldTest, TheCallerHoldsTheRecordsAlone)
+{
+    AnswerDecoder decoder;
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    // At once: nothing on this thread lets go of a copy later.
+    QList<int> unkeyed = runTask(decoder.decode(QString(), body(true), counting(reads)));
+    EXPECT_TRUE(unkeyed.isDetached());
+
+    QList<int> polled = runTask(decoder.decode(QStringLiteral("/q"), body(true), counting(reads)));
+    QList<int> next =
+        runTask(decoder.decode(QStringLiteral("/q"), body(true, 'b'), counting(reads)));
+    // The worker that compared the two lets go of the one before when it ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return polled.isDetached(); }, 3000))
+        << "the answer before is forgotten once the next one came";
+    EXPECT_FALSE(next.isDetached()) << "the last answer is remembered";
 }
 
 TEST(AnswerDecoderOrderTest, AnswersComeBackInTheOrderTheyCame)

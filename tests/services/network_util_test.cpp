@@ -75,6 +75,29 @@ TEST_F(NetworkUtilTest, ErrorStatusesAreAnswersAndCutOrMissingAnswersAreNot)
     EXPECT_EQ(answerStatus(*get("/ok")), std::nullopt);
 }
 
+// The body is taken out of the reply as it arrives (a season's list is tens of
+// megabytes): it still comes out whole, and one cut short is still no answer.
+TEST_F(NetworkUtilTest, ASentRequestGetsItsWholeBodyOrNoAnswer)
+{
+    std::string big(6 << 20, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4099) {
+        big[i] = char('a' + i % 26);
+    }
+    core.answer("GET", "/big", FakeAnswer::text(QByteArray::fromStdString(big), 200, "text/plain"));
+    FakeAnswer cut = FakeAnswer::text(QByteArray::fromStdString(big), 200, "text/plain");
+    cut.cutAfter = 3 << 20;
+    core.answer("GET", "/cut", cut);
+    const auto send = [&](const char* path) {
+        return runTask(Http::send(freshRequest(QUrl(core.baseUrl() + path)), "GET"));
+    };
+    const HttpResponse whole = send("/big");
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body.size(), qsizetype(big.size()));
+    EXPECT_TRUE(whole.body == QByteArray::fromStdString(big));
+    EXPECT_THROW(send("/cut"), TransportError);
+    EXPECT_EQ(send("/unscripted").status, 404);
+}
+
 TEST_F(NetworkUtilTest, EveryRequestUsesItsOwnConnection)
 {
     get("/a");
