@@ -16,8 +16,6 @@ namespace vorn {
 
 namespace {
 
-constexpr qint64 kReadAhead = qint64(1) << 20;
-
 RequestScope*& activeScope()
 {
     static RequestScope* scope = nullptr;
@@ -141,12 +139,6 @@ QCoro::Task<HttpResponse> Http::send(QNetworkRequest request, QByteArray method,
     QNetworkReply* reply = sent.isNull() && method != "POST" && method != "PUT"
                                ? manager().sendCustomRequest(request, method)
                                : manager().sendCustomRequest(request, method, sent);
-    // A season's list arrives over the local network far faster than the UI thread
-    // takes it in: left to itself, the network thread hands over the whole of it
-    // before the event loop comes round again, tens of milliseconds with no timer,
-    // paint or key in between. Held to a megabyte ahead of what was read, it
-    // arrives in pieces between which the loop goes on.
-    reply->setReadBufferSize(kReadAhead);
     // Dropping the reply ends its transfer, whether it finished or was given up.
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
