@@ -135,7 +135,6 @@ bool HostRow::setLeft(const HostCardContent& content)
     if (content_.editable && !edit_) {
         edit_ = new IconButton(kEditIcon, tr("Edit %1").arg(content_.name), this);
         edit_->setIconSize(16);
-        edit_->resize(kPencil, kPencil);
         connect(edit_, &QAbstractButton::clicked, this, &HostRow::editRequested);
         edit_->show();
     } else if (!content_.editable && edit_) {
@@ -236,7 +235,11 @@ void HostRow::place()
                        side.width(), side.height());
     if (edit_) {
         const double x = nameLineEnd(nameRoom()) + kGap;
-        edit_->move(static_cast<int>(x), 1 + kPadY + (kNameLine - kPencil) / 2);
+        // Centred on the name's line, which sits in the middle when the buttons make
+        // the row taller than its text; the button is a whole touch target, its
+        // pencil drawn in its middle.
+        const int top = 1 + (height() - 1 - leftHeight()) / 2;
+        edit_->move(static_cast<int>(x), top + (kNameLine - edit_->height()) / 2);
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "kit/hairline.h"
 #include "kit/kit_style.h"
+#include "kit/paint_by_rects.h"
 #include "kit/themed_label.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -204,15 +206,27 @@ bool HostSectionFrame::setState(int count, bool open)
     return true;
 }
 
-void HostSectionFrame::paintEvent(QPaintEvent*)
+void HostSectionFrame::paintEvent(QPaintEvent* event)
 {
     const Palette& palette = AppPalette::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF panel = QRectF(0, 0, width(), height() - 12).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(palette.panel);
     p.setPen(QPen(palette.separator, 1));
-    p.drawRoundedRect(panel, kRadius, kRadius);
+    const QRectF panel = QRectF(0, 0, width(), height() - 12).adjusted(0.5, 0.5, -0.5, -0.5);
+    // A busy section stands many screens tall, and stroking its whole outline for
+    // every card repainted in it cost more than the card. Each piece repainted gets
+    // the part of the panel around it, its rounded ends beyond the piece unless the
+    // panel's own ends are near: inside the piece the pixels are the same.
+    constexpr double kBeyond = kRadius + 2;
+    paintByRects(p, event->region(), [&](const QRect& piece) {
+        const double top = std::max(panel.top(), piece.top() - kBeyond);
+        const double bottom = std::min(panel.bottom(), piece.bottom() + 1 + kBeyond);
+        if (bottom > top) {
+            p.drawRoundedRect(QRectF(panel.left(), top, panel.width(), bottom - top), kRadius,
+                              kRadius);
+        }
+    });
 }
 
 }  // namespace vorn
