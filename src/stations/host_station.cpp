@@ -21,17 +21,16 @@
 #include "screens/walkin/open_walk_in.h"
 #include "services/app_state.h"
 #include "services/backend.h"
-#include "services/background.h"
 #include "services/detached.h"
 #include "stations/customer_sections.h"
 #include "stations/host_card.h"
 #include "stations/host_section.h"
+#include "stations/live_search_index.h"
 #include "stations/queue_station.h"
 #include "theme/app_theme.h"
 #include "widgets/booking_found_prompt.h"
 #include "widgets/customer_detail_sheet.h"
 
-#include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
@@ -129,7 +128,8 @@ HostStation::HostStation(AppState& state, QWidget* parent)
       scheduled_(new KeyedList<QString>),
       left_(new QVBoxLayout),
       right_(new QVBoxLayout),
-      renderer_(new RenderScheduler([this] { render(); }, this))
+      renderer_(new RenderScheduler([this] { render(); }, this)),
+      allTime_(new LiveSearchIndex(RegistrationSearchIndex::SyncId::searched, this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -241,6 +241,7 @@ HostStation::HostStation(AppState& state, QWidget* parent)
     connect(scanHintTimer_, &QTimer::timeout, scanHint_, &QWidget::hide);
 
     renderer_->follow(&state_, &AppState::changed);
+    connect(allTime_, &LiveSearchIndex::ready, renderer_, &RenderScheduler::request);
     renderer_->request();
 }
 
@@ -259,41 +260,12 @@ void HostStation::showEvent(QShowEvent* event)
 
 void HostStation::renderNow()
 {
-    // What the desk shows once everything under way is done: the search index
-    // included, which otherwise arrives from its thread a moment later.
-    if (searchesAllDays(searchTerm_)) {
-        const QList<Registration> all = state_.allTimeRegistrations();
-        if (!allTime_.indexes(all)) {
-            allTime_.index(all);
-            renderer_->request();
-        }
-    }
-    renderer_->flush();
-}
-
-QCoro::Task<> HostStation::indexAllTime(QList<Registration> list)
-{
-    // A season's registrations take tens of milliseconds to index: on the UI thread
-    // that would freeze the desk each time the list is loaded again.
-    QPointer<HostStation> self(this);
-    indexing_ = list;
-    std::function<HostSearchIndex()> work = [list] {
-        HostSearchIndex index;
-        index.index(list);
-        return index;
-    };
-    QFuture<HostSearchIndex> built = runInBackground<HostSearchIndex>(std::move(work));
-    HostSearchIndex index = co_await built;
-    if (!self) {
-        co_return;
-    }
-    if (indexing_ && indexing_->isSharedWith(list)) {
-        indexing_.reset();
-    }
-    if (state_.allTimeRegistrations().isSharedWith(list) && !allTime_.indexes(list)) {
-        allTime_ = std::move(index);
+    // What the desk shows once everything under way is done: the search index of
+    // every day included, which otherwise arrives from its worker a moment later.
+    if (searchesAllDays(searchTerm_) && allTime_->indexNow(state_.allTimeRegistrations())) {
         renderer_->request();
     }
+    renderer_->flush();
 }
 
 HostSectionFrame* HostStation::section(const QString& key) const
@@ -459,12 +431,8 @@ void HostStation::render()
 
     QList<Registration> visits;
     if (searchesAllDays(searchTerm_)) {
-        const QList<Registration> all = state_.allTimeRegistrations();
-        if (!allTime_.indexes(all) && !(indexing_ && indexing_->isSharedWith(all))) {
-            detach(indexAllTime(all), "indexing every day's registrations");
-        }
-        // Until the new list's index is there, the one before answers.
-        visits = previousVisits(allTime_, searchTerm_, todayDateString(state_.clock()));
+        visits = previousVisits(allTime_->follow(state_.allTimeRegistrations()), searchTerm_,
+                                todayDateString(state_.clock()));
     }
     renderPreviousVisits(visits);
     renderSections(all);

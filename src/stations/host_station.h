@@ -25,6 +25,7 @@ class HostCard;
 class HostSectionFrame;
 class HostStatsBar;
 class IconButton;
+class LiveSearchIndex;
 class MoveNotice;
 class PreviousVisitRow;
 class RenderScheduler;
@@ -135,14 +136,10 @@ private:
     QCoro::Task<> createTest();
     QCoro::Task<> scanWithScanner();
     QCoro::Task<> edit(Registration registration);
-    // Builds the index of every day's registrations on a worker, then shows it.
-    QCoro::Task<> indexAllTime(QList<Registration> list);
 
     AppState& state_;
 
     QString searchTerm_;
-    HostSearchIndex allTime_;
-    std::optional<QList<Registration>> indexing_;  // the list being indexed on a worker
     HostSearchIndex day_;  // the viewed day's registrations, while searching
     QSet<qint64> found_;   // the ids of those the search finds
     QSet<QString> collapsed_;
@@ -174,6 +171,7 @@ private:
     QVBoxLayout* right_;
     ScanBurst* burst_ = nullptr;
     RenderScheduler* renderer_;
+    LiveSearchIndex* allTime_;  // of every day's registrations
 
     // What the last render showed, to leave alone what has not changed. A
     // keystroke brings the same list and configuration: the cards then stay as

@@ -7,6 +7,7 @@
 
 #include "json/json_readers.h"
 #include "models/registration.h"
+#include "models/registration_search.h"
 #include "models/schedule.h"
 #include "models/station_config.h"
 #include "widgets/station_marks.h"
@@ -83,35 +84,13 @@ bool hostSectionShown(const StationConfig& config, const QString& key);
 // order of the list.
 QList<Registration> previousVisits(const QList<Registration>& allTime, const QString& term,
                                    const QString& today);
-// The searched fields of every registration of a list in lower case, made once
-// per list and laid end to end in one text: a search of all days then runs one
-// string search over that text instead of lower-casing and searching the fields
-// of tens of thousands of registrations one by one on every keystroke.
-class HostSearchIndex {
+// The desk's index of a list: the station search's fields and the sync id.
+class HostSearchIndex : public RegistrationSearchIndex {
 public:
-    // Indexes `list` unless it is the list indexed last (the same shared data).
-    void index(const QList<Registration>& list);
-    // Whether `list` is the list indexed (the same shared data).
-    bool indexes(const QList<Registration>& list) const
-    {
-        return list.constData() == list_.constData() && list.size() == list_.size();
-    }
-    const QList<Registration>& list() const { return list_; }
-    // Calls `found` with the position in the list of each registration that
-    // matches `term` (lower case, not empty), in the list's order, until it
-    // returns false. A term with a line break matches nothing: none can be typed,
-    // and it would match across two fields.
-    void forEachMatch(const QString& term, const std::function<bool(qsizetype)>& found) const;
-    // The ids of the indexed registrations that match `term`.
-    QSet<qint64> matchingIds(const QString& term) const;
-
-private:
-    QList<Registration> list_;       // held, so that its data stays the one compared
-    QString text_;                   // each registration's fields, each ended by a line break
-    std::vector<qsizetype> starts_;  // where each registration's fields begin in text_
+    HostSearchIndex() : RegistrationSearchIndex(SyncId::searched) {}
 };
 // previousVisits over an index of every day's registrations.
-QList<Registration> previousVisits(const HostSearchIndex& allTime, const QString& term,
+QList<Registration> previousVisits(const RegistrationSearchIndex& allTime, const QString& term,
                                    const QString& today);
 
 // The line under a previous visit's name: code (not the test code) and the day.

@@ -14,6 +14,7 @@
 #include "services/app_state.h"
 #include "services/backend.h"
 #include "services/detached.h"
+#include "stations/live_search_index.h"
 #include "stations/search_result_tile.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -72,7 +73,8 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
       cloudHeader_(new SectionHeader({})),
       cloud_(new KeyedList<QString>),
       noMatches_(new ThemedLabel({}, TextRole::secondary, fonts::sized(14))),
-      renderer_(new RenderScheduler([this] { render(); }, this))
+      renderer_(new RenderScheduler([this] { render(); }, this)),
+      allTime_(new LiveSearchIndex(RegistrationSearchIndex::SyncId::notSearched, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kSide, 0, kSide, 8);
@@ -129,6 +131,7 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
     connect(debounce_, &QTimer::timeout, this, [this] { detach(lookUp(), "the cloud lookup"); });
     connect(field_, &QLineEdit::textChanged, this, &StationSearch::typed);
     renderer_->follow(&state_, &AppState::changed);
+    connect(allTime_, &LiveSearchIndex::ready, renderer_, &RenderScheduler::request);
 }
 
 std::optional<std::chrono::milliseconds> StationSearch::pendingLookup() const
@@ -154,6 +157,11 @@ QWidget* StationSearch::resultArea() const
 
 void StationSearch::renderNow()
 {
+    // Once everything under way is done: the index of every day included, which
+    // otherwise arrives from its worker a moment later.
+    if (query_.size() > 1 && allTime_->indexNow(state_.allTimeRegistrations())) {
+        renderer_->request();
+    }
     renderer_->flush();
 }
 
@@ -316,7 +324,7 @@ void StationSearch::render()
     SearchFacts facts;
     facts.query = query_;
     facts.registrations = state_.registrations();
-    facts.allTime = state_.allTimeRegistrations();
+    facts.allTime = &allTime_->follow(state_.allTimeRegistrations());
     facts.today = api ? api->todayDateString() : QString();
     facts.searchingCloud = searchingCloud_;
     facts.cloudRefusal = cloudRefusal_;

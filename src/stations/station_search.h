@@ -14,6 +14,7 @@ class QTimer;
 namespace vorn {
 
 class AppState;
+class LiveSearchIndex;
 class RenderScheduler;
 class RoundedPanel;
 class ScrollView;
@@ -101,6 +102,7 @@ private:
     SearchResults shown_;
     bool rendered_ = false;
     RenderScheduler* renderer_;
+    LiveSearchIndex* allTime_;  // of every day's registrations
 };
 
 }  // namespace vorn

@@ -84,9 +84,14 @@ SearchResults searchResults(const SearchFacts& f)
         return out;
     }
     out.today = firstMatches(f.registrations, f.query, [](const Registration&) { return true; });
-    if (f.query.size() > 1) {
-        out.previousDays = firstMatches(
-            f.allTime, f.query, [&f](const Registration& r) { return r.createdDate() != f.today; });
+    if (f.query.size() > 1 && f.allTime) {
+        const QList<Registration>& all = f.allTime->list();
+        f.allTime->forEachMatch(f.query, [&](qsizetype i) {
+            if (all[i].createdDate() != f.today) {
+                out.previousDays.append(all[i]);
+            }
+            return out.previousDays.size() < maxLocalResults;
+        });
     }
     const bool localEmpty = out.today.isEmpty() && out.previousDays.isEmpty();
     const bool cloudApplies = cloudPartApplies(f.query);

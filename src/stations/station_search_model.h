@@ -5,6 +5,7 @@
 
 #include "models/booking_match.h"
 #include "models/registration.h"
+#include "models/registration_search.h"
 
 #include <QList>
 #include <QString>
@@ -46,7 +47,9 @@ QString cloudLine(const BookingMatch& match);
 struct SearchFacts {
     QString query;
     QList<Registration> registrations;  // the viewed day's
-    QList<Registration> allTime;        // every day's; empty until loaded
+    // Of every day's registrations (empty until they are loaded); none: no
+    // earlier days.
+    const RegistrationSearchIndex* allTime = nullptr;
     QString today;                      // "YYYY-MM-DD", or "" without a backend
     bool searchingCloud = false;
     std::optional<QString> cloudRefusal;

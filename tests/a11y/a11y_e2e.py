@@ -42,8 +42,14 @@ class Run:
             [sim_path, "--port", str(self.core_port), "--pairing-code", PAIRING_CODE,
              "--pin", STATION_PIN, "--no-announce"],
             stdout=open(os.path.join(work, "sim.log"), "w"), stderr=subprocess.STDOUT)
-        ax.wait_for(lambda: self._listening(self.core_port) and self._listening(WATCHDOG_PORT),
-                    "the Core simulator")
+        try:
+            ax.wait_for(lambda: self._listening(self.core_port) and self._listening(WATCHDOG_PORT),
+                        "the Core simulator")
+        except BaseException:
+            # Left running, it would hold the watchdog's port for every later test.
+            self.sim.kill()
+            self.sim.wait()
+            raise
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
         self.app = subprocess.Popen([app_path], env=env,

@@ -63,17 +63,21 @@ protected:
         facts.today = QStringLiteral("2025-12-15");
         facts.registrations = {made(1, "Anna", "Berg", "2025-12-15T09:00:00", "K100"),
                                made(2, "Bo", "Ek", "2025-12-15T09:05:00", "K101")};
-        facts.allTime = {made(10, "Annika", "Lund", "2025-12-13T10:00:00", "K050"),
-                         made(1, "Anna", "Berg", "2025-12-15T09:00:00", "K100")};
+        allTime = {made(10, "Annika", "Lund", "2025-12-13T10:00:00", "K050"),
+                   made(1, "Anna", "Berg", "2025-12-15T09:00:00", "K100")};
     }
 
     SearchResults with(const char* query)
     {
         facts.query = searchQuery(QString::fromUtf8(query));
+        allTimeIndex.index(allTime);
+        facts.allTime = &allTimeIndex;
         return searchResults(facts);
     }
 
     SearchFacts facts;
+    QList<Registration> allTime;
+    RegistrationSearchIndex allTimeIndex;
 };
 
 TEST_F(StationSearchResults, OneCharacterIsTodayOnlyTwoAddEarlierDays)
@@ -95,7 +99,7 @@ TEST_F(StationSearchResults, EachLocalListStopsAtTen)
 {
     for (qint64 id = 100; id < 115; ++id) {
         facts.registrations.append(made(id, "Zed", "Today", "2025-12-15T10:00:00"));
-        facts.allTime.append(made(id + 100, "Zed", "Before", "2025-12-01T10:00:00"));
+        allTime.append(made(id + 100, "Zed", "Before", "2025-12-01T10:00:00"));
     }
     const SearchResults r = with("zed");
     EXPECT_EQ(r.today.size(), 10);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/registration.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace vorn {
+
+// The searched fields of every registration of a list in lower case, made once per
+// list and laid end to end in one text: a search of all days then runs one string
+// search over that text instead of lower-casing and searching the fields of tens of
+// thousands of registrations one by one on every keystroke.
+//
+// The fields are those of Registration::matchesQuery (the full name, code and
+// e-mail in lower case, the phone as stored) and, for the desk, the sync id.
+class RegistrationSearchIndex {
+public:
+    enum class SyncId { searched, notSearched };
+
+    explicit RegistrationSearchIndex(SyncId syncId = SyncId::notSearched) : syncId_(syncId) {}
+
+    // Indexes `list` unless it is the list indexed last (the same shared data).
+    void index(const QList<Registration>& list);
+    // Whether `list` is the list indexed (the same shared data).
+    bool indexes(const QList<Registration>& list) const
+    {
+        return list.constData() == list_.constData() && list.size() == list_.size();
+    }
+    const QList<Registration>& list() const { return list_; }
+    // Calls `found` with the position in the list of each registration that
+    // matches `term` (lower case, not empty), in the list's order, until it
+    // returns false. A term with a line break matches nothing: none can be typed,
+    // and it would match across two fields.
+    void forEachMatch(const QString& term, const std::function<bool(qsizetype)>& found) const;
+    // The ids of the indexed registrations that match `term`.
+    QSet<qint64> matchingIds(const QString& term) const;
+
+private:
+    SyncId syncId_;
+    QList<Registration> list_;       // held, so that its data stays the one compared
+    QString text_;                   // each registration's fields, each ended by a line break
+    std::vector<qsizetype> starts_;  // where each registration's fields begin in text_
+};
+
+}  // namespace vorn
