@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <iterator>
 
 namespace {
 
@@ -62,11 +62,4 @@ BENCHMARK(BM_IndexSeasonOf50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
