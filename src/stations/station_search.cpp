@@ -324,7 +324,10 @@ void StationSearch::render()
     SearchFacts facts;
     facts.query = query_;
     facts.registrations = state_.registrations();
-    facts.allTime = &allTime_->follow(state_.allTimeRegistrations());
+    // Earlier days are searched from two characters on; the index is made then.
+    if (query_.size() > 1) {
+        facts.allTime = &allTime_->follow(state_.allTimeRegistrations());
+    }
     facts.today = api ? api->todayDateString() : QString();
     facts.searchingCloud = searchingCloud_;
     facts.cloudRefusal = cloudRefusal_;
