@@ -74,7 +74,7 @@ TEST_F(StationScreenTest, FrameFollowsTheState)
     EXPECT_FALSE(frame.showBackground);
     state->settings().forgetServerUrl();
     EXPECT_FALSE(stationFrame(*state).showLogo) << "no address to fetch it from";
-    state->settings().setServerUrl(QStringLiteral("http://127.0.0.1:9"));
+    state->settings().setServerUrl(coreUrl);
 
     // Lost the Core: a station with data keeps it; one without shows the panel.
     editStatus(*state, [](ConnectionStatus& c) { c.connected = false; });

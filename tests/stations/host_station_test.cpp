@@ -606,7 +606,7 @@ TEST_F(HostStationTest, ScanButtonAsksTheNativeChannel)
     state.reset();
     platform.nativeScanner = true;
     state = std::make_unique<AppState>(platform.services());
-    setUpCoordinated(*state, QStringLiteral("http://127.0.0.1:9"));
+    setUpCoordinated(*state, coreUrl);
     state->connection().useBackend(api);
     state->settings().setStationType(StationType::host);
     HostStation* desk = openDesk();

@@ -23,12 +23,17 @@ namespace vorn::test {
 
 class StationTest : public ::testing::Test {
 protected:
+    // Nothing answers there, nor on the watchdog's fixed port of that address: not
+    // 127.0.0.1, where the accessibility test's simulator keeps a watchdog while it
+    // runs beside these tests.
+    static inline const QString coreUrl = QStringLiteral("http://127.0.9.1:9");
+
     StationTest() : saved_(KitTimings::current())
     {
         KitTimings::current() = KitTimings::instant();
         state = std::make_unique<AppState>(platform.services());
         api = std::make_shared<RecordingApi>(platform.clock);
-        setUpCoordinated(*state, QStringLiteral("http://127.0.0.1:9"));
+        setUpCoordinated(*state, coreUrl);
         state->connection().useBackend(api);
         editStatus(*state, [](ConnectionStatus& c) { c.connected = true; });
     }
