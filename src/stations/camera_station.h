@@ -2,6 +2,8 @@
 
 #include "stations/queue_station.h"
 
+#include <QCoroTask>
+
 namespace vorn {
 
 class Button;
