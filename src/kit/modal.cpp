@@ -3,12 +3,14 @@
 #include "kit/kit_style.h"
 #include "kit/kit_timings.h"
 #include "kit/overlay_layer.h"
+#include "kit/paint_by_rects.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -131,11 +133,14 @@ bool Modal::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Modal::paintEvent(QPaintEvent*)
+void Modal::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const double dim = AppPalette::dark() ? 0.6 : 0.4;
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * dim * progress_)));
+    const QColor shade(0, 0, 0, qRound(255 * dim * progress_));
+    // The whole window is dimmed anew on every frame of the slide, and wherever the
+    // station below repaints while the modal is up.
+    paintByRects(p, event->region(), [&](const QRect& piece) { p.fillRect(piece, shade); });
 }
 
 void Modal::resizeEvent(QResizeEvent* event)
