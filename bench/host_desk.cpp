@@ -1,5 +1,5 @@
 // The check-in desk on a busy day: a poll of 2,000 registrations that brings an
-// equal list (what every 3-second poll usually does; counter: widgets it changed),
+// equal list (counter: widgets it changed) and one that changed one guest,
 // and the search field filtering per keystroke with 50,000 registrations of all
 // days loaded, as the desk does it (its frame, then the rest of the matches at the
 // next turn) and as the rules alone.
@@ -106,6 +106,28 @@ void BM_UnchangedPoll2000(benchmark::State& state)
     state.counters["widgets_touched"] = touched;
 }
 BENCHMARK(BM_UnchangedPoll2000)->Unit(benchmark::kMillisecond);
+
+// A poll in which one guest of the 2,000 changed (what the desk renders after the
+// decoder has read a changed answer): every card is compared, one is redrawn.
+void BM_OneChangedPoll2000(benchmark::State& state)
+{
+    Desk desk(2000);
+    int touched = 0;
+    qsizetype n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::editData(desk.state, [&](StationData& d) {
+            d.registrations = registrations(2000, 0);
+            d.registrations[1000].firstName = QStringLiteral("Changed %1").arg(n++);
+        });
+        state.ResumeTiming();
+        desk.station->renderNow();
+        QCoreApplication::processEvents();
+        touched += desk.station->lastRenderChanges();
+    }
+    state.counters["widgets_touched_per_poll"] = double(touched) / double(state.iterations());
+}
+BENCHMARK(BM_OneChangedPoll2000)->Unit(benchmark::kMillisecond);
 
 const QStringList& typedTerms()
 {

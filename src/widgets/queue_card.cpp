@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,7 +43,9 @@ QString shownCode(const Registration& r)
     return r.code && !r.isTest() ? *r.code : QString();
 }
 
-QString formatTime(const QString& reservationTime)
+namespace {
+
+QString readTime(const QString& reservationTime)
 {
     QString text = reservationTime;
     // A blank between date and time is as good as the ISO "T".
@@ -61,6 +64,24 @@ QString formatTime(const QString& reservationTime)
         .arg(hour12)
         .arg(time.minute(), 2, 10, QLatin1Char('0'))
         .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+}  // namespace
+
+QString formatTime(const QString& reservationTime)
+{
+    // A day's cards show the same few slot times over and over, and reading one
+    // makes a local date-time, for which the C library looks at the zone file on
+    // disk every time: that was most of what rendering a busy day's new list cost.
+    constexpr qsizetype kMostRemembered = 1024;
+    thread_local QHash<QString, QString> read;
+    if (const auto found = read.constFind(reservationTime); found != read.cend()) {
+        return *found;
+    }
+    if (read.size() >= kMostRemembered) {
+        read.clear();
+    }
+    return *read.insert(reservationTime, readTime(reservationTime));
 }
 
 QueueCardContent queueCardContent(const Registration& r)
