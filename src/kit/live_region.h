@@ -10,8 +10,9 @@ namespace vorn {
 
 // Makes `widget` speak `text` to assistive technology as a live region does: its
 // accessible name becomes the text (a name change readers are told of), and a
-// changed text is announced at once through the platform's speaker. Nothing is
-// announced when the text is unchanged or empty.
+// changed text is announced through the platform's speaker: at once, or when the
+// widget is shown if it is hidden now. Nothing is announced when the text is
+// unchanged or empty.
 void announce(QWidget* widget, const QString& text);
 
 using AnnouncementObserver = std::function<void(QWidget* widget, const QString& text)>;

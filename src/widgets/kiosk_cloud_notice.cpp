@@ -24,6 +24,8 @@ KioskCloudNotice::KioskCloudNotice(QWidget* parent) : StateBanner(parent)
     layout->setSpacing(12);
     icon_ = new ThemedLabel(QString(QChar(icons::info)), TextRole::text, fonts::icon(22));
     icon_->setAlignment(Qt::AlignTop);
+    // Read out as what it is, not as the icon font's private character.
+    icon_->setAccessibleName(tr("Information"));
     layout->addWidget(icon_);
     text_ = new ThemedLabel(tr("Online bookings made recently may not show here. If you "
                                "can\u2019t find yours, please see a host."),

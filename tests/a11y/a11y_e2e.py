@@ -298,8 +298,12 @@ def announcements(run, events):
     run.sim_control("/sim/cloud", {"state": "offline"})
     open_settings(run)
     switch_station(run, "Self Check-In")
-    heard_announcement(run, events, "the kiosk's notice", "Online bookings")
     audit(run, "kiosk")
+    # The notice stands on the page where a guest looks for their booking, and is
+    # heard when that page shows.
+    press(run, pyatspi.ROLE_PUSH_BUTTON, "Tap to Check In")
+    heard_announcement(run, events, "the kiosk's notice", "Online bookings")
+    audit(run, "kiosk, finding a booking")
 
 
 # The stations not walked through above, each audited as it first shows.
