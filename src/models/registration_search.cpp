@@ -75,4 +75,18 @@ QSet<qint64> RegistrationSearchIndex::matchingIds(const QString& term) const
     return ids;
 }
 
+QList<Registration> RegistrationSearchIndex::firstMatchesNotMadeOn(const QString& term,
+                                                                   const QString& day,
+                                                                   qsizetype most) const
+{
+    QList<Registration> found;
+    forEachMatch(term, [&](qsizetype i) {
+        if (list_[i].createdDate() != day) {
+            found.append(list_[i]);
+        }
+        return found.size() < most;
+    });
+    return found;
+}
+
 }  // namespace vorn

@@ -39,6 +39,10 @@ public:
     void forEachMatch(const QString& term, const std::function<bool(qsizetype)>& found) const;
     // The ids of the indexed registrations that match `term`.
     QSet<qint64> matchingIds(const QString& term) const;
+    // The first `most` registrations that match `term` and were not made on `day`
+    // ("YYYY-MM-DD"), in the list's order: earlier visits of a guest searched today.
+    QList<Registration> firstMatchesNotMadeOn(const QString& term, const QString& day,
+                                              qsizetype most) const;
 
 private:
     SyncId syncId_;

@@ -1,5 +1,7 @@
 #include "services/background_release.h"
 
+#include "services/background.h"
+
 namespace vorn {
 
 namespace {
@@ -11,19 +13,15 @@ constexpr int kLookEveryMs = 1000;
 
 BackgroundRelease::BackgroundRelease(QObject* parent) : QObject(parent)
 {
-    pool_.setMaxThreadCount(1);
     timer_.setInterval(kLookEveryMs);
     connect(&timer_, &QTimer::timeout, this, &BackgroundRelease::look);
 }
 
-BackgroundRelease::~BackgroundRelease()
-{
-    pool_.waitForDone();
-}
+BackgroundRelease::~BackgroundRelease() = default;
 
 void BackgroundRelease::waitForFreed()
 {
-    pool_.waitForDone();
+    backgroundPool().waitForDone();
 }
 
 void BackgroundRelease::keep(std::unique_ptr<Held> held)
@@ -47,7 +45,7 @@ void BackgroundRelease::look()
         // The only copy left: no other thread can reach it, so it is freed there.
         Held* last = it->release();
         it = held_.erase(it);
-        pool_.start([last] { delete last; });
+        backgroundPool().start([last] { delete last; });
     }
     if (held_.empty()) {
         timer_.stop();

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -16,7 +15,7 @@ namespace vorn {
 // thread that is a stall of several frames. An owner that replaces a list hands the
 // old one here instead of dropping it: this copy is kept until every other holder
 // (a screen that still shows it, a search index) has let go of theirs, and then
-// freed on a thread of its own.
+// freed on the background pool (background.h).
 class BackgroundRelease : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +27,8 @@ public:
 
     // Lists kept until their other holders let go.
     int held() const { return static_cast<int>(held_.size()); }
-    // Waits until the lists handed to the thread are freed (tests).
-    void waitForFreed();
+    // Waits until the lists handed to the background pool are freed (tests).
+    static void waitForFreed();
 
 private:
     struct Held {
@@ -49,7 +48,6 @@ private:
 
     std::vector<std::unique_ptr<Held>> held_;
     QTimer timer_;
-    QThreadPool pool_;
 };
 
 template <typename T>

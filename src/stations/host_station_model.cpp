@@ -175,18 +175,8 @@ QList<Registration> previousVisits(const QList<Registration>& allTime, const QSt
 QList<Registration> previousVisits(const RegistrationSearchIndex& allTime, const QString& term,
                                    const QString& today)
 {
-    QList<Registration> found;
-    if (!searchesAllDays(term)) {
-        return found;
-    }
-    const QList<Registration>& list = allTime.list();
-    allTime.forEachMatch(term, [&](qsizetype i) {
-        if (list[i].createdDate() != today) {
-            found.append(list[i]);
-        }
-        return found.size() < 10;
-    });
-    return found;
+    return searchesAllDays(term) ? allTime.firstMatchesNotMadeOn(term, today, 10)
+                                 : QList<Registration>();
 }
 
 QString previousVisitLine(const Registration& r)

@@ -85,13 +85,7 @@ SearchResults searchResults(const SearchFacts& f)
     }
     out.today = firstMatches(f.registrations, f.query, [](const Registration&) { return true; });
     if (f.query.size() > 1 && f.allTime) {
-        const QList<Registration>& all = f.allTime->list();
-        f.allTime->forEachMatch(f.query, [&](qsizetype i) {
-            if (all[i].createdDate() != f.today) {
-                out.previousDays.append(all[i]);
-            }
-            return out.previousDays.size() < maxLocalResults;
-        });
+        out.previousDays = f.allTime->firstMatchesNotMadeOn(f.query, f.today, maxLocalResults);
     }
     const bool localEmpty = out.today.isEmpty() && out.previousDays.isEmpty();
     const bool cloudApplies = cloudPartApplies(f.query);
