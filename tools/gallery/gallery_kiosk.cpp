@@ -93,12 +93,12 @@ const int registered = [] {
         s->goEntry();
         s->field()->setText(QStringLiteral("anna"));
     });
-    kiosk("entry-cloud-offline", [](Fixture& f, test::RecordingApi&, KioskStation* s) {
-        test::editStatus(*f.state, [](ConnectionStatus& c) {
-            CloudStatus offline;
-            offline.state = CloudState::offline;
-            c.cloudStatus = offline;
-        });
+    kiosk("entry-cloud-offline", [](Fixture& f, test::RecordingApi& api, KioskStation* s) {
+        CloudStatus offline;
+        offline.state = CloudState::offline;
+        // The Core says so too: the frame's first poll asks it again.
+        api.status.cloud = offline;
+        test::editStatus(*f.state, [&](ConnectionStatus& c) { c.cloudStatus = offline; });
         s->goEntry();
     });
     kiosk("searching", [](Fixture&, test::RecordingApi& api, KioskStation* s) {
