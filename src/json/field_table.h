@@ -236,9 +236,7 @@ void real(Record& record, const V& value, std::string_view key)
 template <class Record, class V>
 void checkedText(Record& /*record*/, const V& value, std::string_view key)
 {
-    if (kindOf(value) != Kind::text) {
-        wrongType(key, "a text");
-    }
+    rules::checkText(value, key);
 }
 
 template <class Record, class V>

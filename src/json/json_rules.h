@@ -34,12 +34,19 @@ namespace rules {
 // Readers of one value that is present and not null; `key` only names it in the
 // error.
 
+// Only the type of a text the record checks but does not keep: nothing is made.
 template <class V>
-QString text(const V& value, std::string_view key)
+void checkText(const V& value, std::string_view key)
 {
     if (kindOf(value) != Kind::text) {
         wrongType(key, "a text");
     }
+}
+
+template <class V>
+QString text(const V& value, std::string_view key)
+{
+    checkText(value, key);
     return utf8ToQString(textOf(value));
 }
 
@@ -48,9 +55,7 @@ QString text(const V& value, std::string_view key)
 template <class V>
 QString sharedText(const V& value, std::string_view key)
 {
-    if (kindOf(value) != Kind::text) {
-        wrongType(key, "a text");
-    }
+    checkText(value, key);
     return json::sharedText(textPoolOf(value), textOf(value));
 }
 

@@ -68,7 +68,7 @@ Saving readSaving(const V& object)
         wrongType("amount", "a number or a text");
     }
     if (rules::isGiven(label)) {
-        rules::text(*label, "label");
+        rules::checkText(*label, "label");
     }
     return s;
 }
@@ -101,7 +101,7 @@ StationMarkerPayload readStationMarker(const V& object)
     m.fill = text(3, "fill");
     m.border = text(4, "border");
     if (rules::isGiven(members[5])) {
-        rules::text(*members[5], "label");
+        rules::checkText(*members[5], "label");
     }
     return m;
 }

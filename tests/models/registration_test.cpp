@@ -203,6 +203,7 @@ TEST_P(RegistrationDecoding, WrongTypeMakesTheRecordUnreadable)
         R"({"id": 7, "added_packages": [{"label": "Gold", "qty": "1"}]})",
         R"({"id": 7, "savings": [{"code": 5}]})",
         R"({"id": 7, "savings": [{"code": "X", "amount": true}]})",
+        R"({"id": 7, "savings": [{"code": "X", "label": 5}]})",
         R"({"id": 7, "event_id": 1.5})",
         R"({"id": 7, "source_type": "1"})",
         R"({"id": 7, "child_age": 4})",
