@@ -26,6 +26,9 @@ BottomSheet::BottomSheet(Sheet* content)
     layout->setSpacing(0);
     layout->addWidget(new SheetGrabber);
     layout->addWidget(scroll_);
+    // Tab goes round the sheet's controls, and the view scrolls each into sight;
+    // a stop on the view itself would show nothing focused.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     content_->installEventFilter(this);
     connect(content_, &Sheet::finished, this, &BottomSheet::closeModal);
 }

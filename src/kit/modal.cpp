@@ -195,8 +195,11 @@ bool Modal::focusNextPrevChild(bool next)
         if (!candidate || candidate == start) {
             return true;
         }
-        if (isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled() &&
-            (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy()) {
+        // The modal itself takes the focus only when it has no control to give it
+        // to (so that Escape still reaches it); it is no stop of its own.
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) &&
+            !candidate->focusProxy()) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -202,6 +202,26 @@ TEST_F(ModalTest, SheetGivesWhatItFinishedWithAndNothingWhenDismissed)
     EXPECT_TRUE(before->hasFocus());
 }
 
+TEST_F(ModalTest, TabInASheetGoesRoundItsControlsOnly)
+{
+    auto task = BottomSheet::show<int>(base, new LengthSheet(2000));
+    auto* sheet = static_cast<LengthSheet*>(topAs<BottomSheet>()->content());
+    QList<QWidget*> reached;
+    for (int i = 0; i < 4; ++i) {
+        press(Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (QList<QWidget*>{sheet->ok, sheet->field, sheet->ok, sheet->field}));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->ok);
+    // The sheet is taller than the window: the focused control is scrolled into sight.
+    QWidget* viewport = topAs<BottomSheet>()->findChild<QScrollArea*>()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(
+        QRect(sheet->ok->mapTo(viewport, QPoint(0, 0)), sheet->ok->size())));
+    topAs<BottomSheet>()->dismiss();
+    QCoro::waitFor(task);
+}
+
 TEST_F(ModalTest, SheetIsCentredCappedAndScrollsWhenTall)
 {
     auto task = BottomSheet::show<int>(base, new LengthSheet(2000));
