@@ -2,12 +2,16 @@
 // list behind station search) against the bare JSON parse of the same bytes.
 // BM_Decode times, interleaved in each iteration: nlohmann's bare parse, the fast
 // parser's bare parse, the app's decode from the bytes to the records, and the
-// decode as it was before the fast parser (nlohmann, element by element). It reports
+// decode as it was before the fast parser (nlohmann, element by element), and the
+// walk: the fast parse, a default record per element and every member's key found
+// in an index of the keys, reading no value — what any decode into these records
+// does before it reads one, so the least a decode can cost here. It reports
 // the least time of each over the iterations as counters in milliseconds, with the
 // ratios the goals are set in. Freeing the records is timed apart (free_ms): the
 // app frees a list when the next answer replaces it. The times are the thread's CPU
 // time, which other work on a shared machine disturbs less than the wall clock.
 
+#include "json/key_index.h"
 #include "json/object_list_decoder.h"
 #include "models/registration.h"
 #include "models/registration_fields.h"
@@ -154,6 +158,37 @@ struct Fastest {
     double ms() const { return std::chrono::duration<double, std::milli>(least).count(); }
 };
 
+// Every key of makeRegistration, in a KeyIndex as the decoder's table has them.
+const vorn::json::KeyIndex& registrationKeys()
+{
+    static const vorn::json::KeyIndex index = [] {
+        std::vector<std::string_view> keys;
+        static const Json sample = makeRegistration(0);
+        for (const auto& [key, value] : sample.items()) {
+            keys.push_back(key);
+        }
+        return vorn::json::KeyIndex(keys);
+    }();
+    return index;
+}
+
+QList<vorn::Registration> walk(const QByteArray& bytes)
+{
+    using namespace vorn::json;
+    QList<vorn::Registration> out;
+    withFastParse(bytes, [&](const JsonView& root) {
+        out.reserve(static_cast<qsizetype>(sizeOf(root)));
+        forEachElement(root, [&](const JsonView& element) {
+            int found = 0;
+            forEachRawMember(element, [&](std::string_view key, const JsonView& value) {
+                found += registrationKeys().find(key) + static_cast<int>(kindOf(value));
+            });
+            out.emplaceBack().id = found;
+        });
+    });
+    return out;
+}
+
 void BM_Decode(benchmark::State& state)
 {
     using Clock = ThreadCpuClock;
@@ -163,6 +198,7 @@ void BM_Decode(benchmark::State& state)
     Fastest decode;
     Fastest freeing;
     Fastest before;
+    Fastest walked;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(vorn::json::parse(bytes));
@@ -186,15 +222,23 @@ void BM_Decode(benchmark::State& state)
             benchmark::DoNotOptimize(records);
             before.add(Clock::now() - t4);
         }
+        const auto t5 = Clock::now();
+        {
+            QList<vorn::Registration> records = walk(bytes);
+            benchmark::DoNotOptimize(records);
+            walked.add(Clock::now() - t5);
+        }
     }
     state.counters["nlohmann_parse_ms"] = nlohmannParse.ms();
     state.counters["fast_parse_ms"] = fastParse.ms();
     state.counters["decode_ms"] = decode.ms();
     state.counters["free_ms"] = freeing.ms();
     state.counters["before_ms"] = before.ms();
+    state.counters["walk_ms"] = walked.ms();
     // Goal: at most 2.
     state.counters["decode_per_fast_parse"] = decode.ms() / fastParse.ms();
     state.counters["before_per_decode"] = before.ms() / decode.ms();
+    state.counters["walk_per_fast_parse"] = walked.ms() / fastParse.ms();
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
