@@ -48,11 +48,25 @@ bool searchesAllTime(const QString& query)
 QList<Registration> entitlementRows(const QString& query, const QList<Registration>& today,
                                     const QList<Registration>& allTime)
 {
-    const QString q = query.trimmed().toLower();
     QList<Registration> rows;
+    for (const Registration* r : entitlementMatches(query, today, allTime)) {
+        rows.append(*r);
+    }
+    return rows;
+}
+
+QList<const Registration*> entitlementMatches(const QString& query,
+                                              const QList<Registration>& today,
+                                              const QList<Registration>& allTime)
+{
+    const QString q = query.trimmed().toLower();
+    QList<const Registration*> rows;
     if (q.isEmpty()) {
-        std::copy_if(today.cbegin(), today.cend(), std::back_inserter(rows),
-                     [](const Registration& r) { return r.status == u"complete"; });
+        for (const Registration& r : today) {
+            if (r.status == u"complete") {
+                rows.append(&r);
+            }
+        }
         return rows;
     }
     QSet<qint64> seen;
@@ -63,7 +77,7 @@ QList<Registration> entitlementRows(const QString& query, const QList<Registrati
             }
             seen.insert(r.id);
             if (matches(r, q)) {
-                rows.append(r);
+                rows.append(&r);
             }
         }
     }

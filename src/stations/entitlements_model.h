@@ -25,6 +25,11 @@ bool searchesAllTime(const QString& query);
 // code or e-mail.
 QList<Registration> entitlementRows(const QString& query, const QList<Registration>& today,
                                     const QList<Registration>& allTime);
+// The same as pointers into `today` and `allTime`, which must outlive them
+// unchanged: what a station keeps of thousands of matches.
+QList<const Registration*> entitlementMatches(const QString& query,
+                                              const QList<Registration>& today,
+                                              const QList<Registration>& allTime);
 
 // --- The detail page ---------------------------------------------------------------
 

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -38,6 +39,9 @@ namespace {
 
 constexpr int kSide = 20;
 constexpr int kColumnWidth = 640;
+// Cards built at once, and built more each time the page nears the last one: a
+// screenful and then some, about 4 ms of a keystroke's frame.
+constexpr qsizetype kCardsAtOnce = 60;
 
 // One customer of the desk's list: name, code and a chevron on a rounded card.
 class CustomerCard : public ListRow {
@@ -113,11 +117,13 @@ EntitlementsStation::EntitlementsStation(AppState& state, QWidget* parent)
                                 tr("Turn it on in the Core app under Settings › Workflow › "
                                    "Entitlements."))),
       page_(new QWidget),
+      scroll_(nullptr),
       search_(new TextField(tr("Search by name or photo code"))),
       heading_(new SectionHeader({})),
       list_(new KeyedList<qint64>),
       empty_(new EmptyState(icons::confirmationNumber, {})),
-      renderer_(new RenderScheduler([this] { render(); }, this))
+      renderer_(new RenderScheduler([this] { render(); }, this)),
+      built_(kCardsAtOnce)
 {
     stack_->addWidget(turnedOff_);
 
@@ -137,9 +143,15 @@ EntitlementsStation::EntitlementsStation(AppState& state, QWidget* parent)
     layout->addStretch(1);
     auto* pageLayout = new QVBoxLayout(page_);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(new ScrollView(centred(column)));
+    scroll_ = new ScrollView(centred(column));
+    pageLayout->addWidget(scroll_);
     stack_->addWidget(page_);
     setFocusProxy(search_);
+    // Scrolled by hand, or by Tab bringing the last card into sight.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &EntitlementsStation::growNearTheEnd);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &EntitlementsStation::growNearTheEnd);
 
     connect(search_, &QLineEdit::textChanged, this, &EntitlementsStation::typed);
     renderer_->follow(&state_, &AppState::changed);
@@ -169,6 +181,7 @@ ListRow* EntitlementsStation::cardFor(qint64 id) const
 void EntitlementsStation::typed(const QString& text)
 {
     query_ = text;
+    built_ = kCardsAtOnce;
     if (searchesAllTime(query_)) {
         detach(state_.ensureAllTimeRegistrationsLoaded(), "loading every registration");
     }
@@ -191,8 +204,17 @@ void EntitlementsStation::render()
     stack_->setCurrentWidget(page_);
     const bool searching = !query_.trimmed().isEmpty();
     heading_->setTitle(searching ? tr("Search Results") : tr("Completed Customers"));
-    const QList<Registration> rows =
-        entitlementRows(query_, state_.registrations(), state_.allTimeRegistrations());
+    const QList<Registration>& today = state_.registrations();
+    const QList<Registration> allTime = state_.allTimeRegistrations();
+    if (!found_ || found_->query != query_ || !found_->today.isSharedWith(today) ||
+        !found_->allTime.isSharedWith(allTime)) {
+        found_ = Found{query_, today, allTime, {}};
+        found_->rows = entitlementMatches(query_, found_->today, found_->allTime);
+    }
+    QList<Registration> rows;
+    for (const Registration* r : found_->rows.first(std::min(built_, found_->rows.size()))) {
+        rows.append(*r);
+    }
     list_->setItems(
         rows, [](const Registration& r) { return r.id; },
         [this](const Registration& r) {
@@ -206,6 +228,16 @@ void EntitlementsStation::render()
     empty_->setVisible(rows.isEmpty());
     empty_->set(icons::confirmationNumber, searching ? tr("No customers match that search")
                                                      : tr("No completed customers yet"));
+}
+
+void EntitlementsStation::growNearTheEnd()
+{
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    const bool nearTheEnd = bar->value() >= bar->maximum() - scroll_->viewport()->height();
+    if (found_ && built_ < found_->rows.size() && nearTheEnd && isVisible()) {
+        built_ += kCardsAtOnce;
+        renderer_->request();
+    }
 }
 
 // --- The detail page -----------------------------------------------------------------

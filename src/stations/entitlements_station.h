@@ -23,6 +23,7 @@ class EmptyState;
 class ListRow;
 class NavigationBar;
 class RenderScheduler;
+class ScrollView;
 class SectionHeader;
 class Spinner;
 class TextField;
@@ -52,17 +53,32 @@ public:
 private:
     void typed(const QString& text);
     void render();
+    // Builds the next cards once the page is scrolled near the last one built.
+    void growNearTheEnd();
 
     AppState& state_;
     QString query_;
     QStackedLayout* stack_;
     QWidget* turnedOff_;
     QWidget* page_;
+    ScrollView* scroll_;
     TextField* search_;
     SectionHeader* heading_;
     KeyedList<qint64>* list_;
     EmptyState* empty_;
     RenderScheduler* renderer_;
+    // What the list was found from, so that a poll that changed nothing scans
+    // nothing: the query and the two lists (shared, not copied).
+    struct Found {
+        QString query;
+        QList<Registration> today;
+        QList<Registration> allTime;
+        QList<const Registration*> rows;  // into the two lists above
+    };
+    std::optional<Found> found_;
+    // A search over a season can match thousands: the cards are built as the page
+    // is scrolled towards them, this many so far.
+    qsizetype built_;
 };
 
 // One customer's entitlements: the count box, and the presets or the slider

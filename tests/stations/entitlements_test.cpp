@@ -17,6 +17,8 @@
 #include "stations/entitlements_page.h"
 #include "stations/entitlements_station.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 using namespace vorn;
@@ -165,6 +167,47 @@ TEST_F(EntitlementsTest, SearchingFetchesEveryDayFromTheSecondLetter)
     station->renderNow();
     EXPECT_TRUE(station->emptyState()->isVisible());
     EXPECT_TRUE(station->emptyState()->findChildren<ThemedLabel*>().size() > 0);
+}
+
+TEST_F(EntitlementsTest, ASearchMatchingHundredsBuildsTheirCardsAsThePageScrolls)
+{
+    QList<Registration> season;
+    QList<qint64> every;
+    for (qint64 id = 1; id <= 500; ++id) {
+        season.append(customer(id, "Ana", "C"));
+        every.append(id);
+    }
+    orders->allTime = season;
+    auto* station = open(new EntitlementsStation(*state));
+    QTest::keyClicks(station->searchField(), QStringLiteral("berg"));
+    settle();
+    station->renderNow();
+    const QList<qint64> first = station->shownIds();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), 200) << "a keystroke builds a screenful and some, not every match";
+    EXPECT_EQ(first, every.first(first.size()));
+
+    // From the keyboard: tabbing down the cards builds the next ones before the
+    // last one built is passed, so Tab goes on down the list.
+    station->cardFor(first.at(first.size() - 8))->setFocus();
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    EXPECT_GT(station->shownIds().size(), first.size());
+    EXPECT_EQ(QApplication::focusWidget(), station->cardFor(first.last() + 1));
+
+    QScrollBar* bar = station->findChild<QScrollArea*>()->verticalScrollBar();
+    for (int scrolls = 0; station->shownIds().size() < 500 && scrolls < 50; ++scrolls) {
+        bar->setValue(bar->maximum());
+        settle();
+        station->renderNow();
+    }
+    EXPECT_EQ(station->shownIds(), every) << "every match is reached by scrolling, in order";
+
+    QTest::keyClicks(station->searchField(), QStringLiteral(" "));
+    station->renderNow();
+    EXPECT_EQ(station->shownIds(), first) << "a new query starts again from its first cards";
 }
 
 TEST_F(EntitlementsTest, ACardOpensTheDetailPage)
