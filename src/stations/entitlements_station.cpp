@@ -181,7 +181,9 @@ ListRow* EntitlementsStation::cardFor(qint64 id) const
 void EntitlementsStation::typed(const QString& text)
 {
     query_ = text;
+    // A new search starts from its first matches, under the field.
     built_ = kCardsAtOnce;
+    scroll_->verticalScrollBar()->setValue(0);
     if (searchesAllTime(query_)) {
         detach(state_.ensureAllTimeRegistrationsLoaded(), "loading every registration");
     }

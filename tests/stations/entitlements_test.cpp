@@ -206,6 +206,7 @@ TEST_F(EntitlementsTest, ASearchMatchingHundredsBuildsTheirCardsAsThePageScrolls
     EXPECT_EQ(station->shownIds(), every) << "every match is reached by scrolling, in order";
 
     QTest::keyClicks(station->searchField(), QStringLiteral(" "));
+    settle();
     station->renderNow();
     EXPECT_EQ(station->shownIds(), first) << "a new query starts again from its first cards";
 }
