@@ -19,14 +19,11 @@
 #include "stations/host_section.h"
 #include "stations/host_station.h"
 #include "stations/host_station_model.h"
+#include "widget_bench.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
@@ -116,12 +113,9 @@ void BM_AllTimeListAtTheDesk(benchmark::State& state)
                               });
     harness.storeSetup(harness.venue.url(), StationType::host);
     AppState& app = harness.start();
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    bench::BenchWindow window;
     auto* desk = new HostStation(app);
-    layout->addWidget(desk);
-    window.resize(1280, 800);
+    window.add(desk);
     window.show();
     // Typing a name has the desk load the list.
     desk->searchField()->setText(QStringLiteral("nguy"));
@@ -156,12 +150,4 @@ BENCHMARK(BM_AllTimeListAtTheDesk)->Arg(50000)->Iterations(3)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORN_WIDGET_BENCHMARK_MAIN()

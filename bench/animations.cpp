@@ -14,16 +14,13 @@
 #include "screens/station/station_screen.h"
 #include "services/standalone_store.h"
 #include "state_shapes.h"
+#include "widget_bench.h"
 #include "widgets/idle_slideshow.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <sys/resource.h>
 
@@ -61,18 +58,11 @@ struct Window {
     test::FakePlatform platform;
     AppState state{platform.services()};
     StandaloneStore standalone{platform.preferences, platform.clock};
-    QWidget window;
-
-    Window()
-    {
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        window.resize(1180, 820);
-    }
+    bench::BenchWindow window{{1180, 820}};
 
     void show(QWidget* screen, bool minimised)
     {
-        window.layout()->addWidget(screen);
+        window.add(screen);
         window.show();
         if (minimised) {
             window.showMinimized();
@@ -211,14 +201,4 @@ BENCHMARK(BM_IdleSlideshowTransition)->DenseRange(0, 2)->Iterations(1)->Unit(ben
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORN_WIDGET_BENCHMARK_MAIN()

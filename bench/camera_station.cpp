@@ -3,15 +3,11 @@
 // brings an equal list (what every 3-second poll usually does), and a poll in
 // which one customer changed.
 
-#include "state_shapes.h"
-#include "fake_platform.h"
 #include "stations/camera_station.h"
+#include "fake_platform.h"
+#include "state_shapes.h"
+#include "widget_bench.h"
 #include "widgets/queue_card.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -63,7 +59,7 @@ QList<Registration> day()
 struct Screen {
     test::FakePlatform platform;
     AppState state{platform.services()};
-    QWidget window;
+    bench::BenchWindow window;
     CameraStation* station = nullptr;
 
     Screen()
@@ -74,9 +70,6 @@ struct Screen {
             d.queue = queue();
             d.registrations = day();
         });
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        window.resize(1280, 800);
         window.show();
         QCoreApplication::processEvents();
     }
@@ -84,15 +77,9 @@ struct Screen {
     void open()
     {
         station = new CameraStation(state);
-        window.layout()->addWidget(station);
+        window.add(station);
         station->renderNow();
-        paint();
-    }
-
-    void paint()
-    {
-        QCoreApplication::processEvents();
-        window.repaint();
+        window.paint();
     }
 
     void poll(QList<Registration> q, QList<Registration> d)
@@ -152,12 +139,4 @@ BENCHMARK(BM_OneCardChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORN_WIDGET_BENCHMARK_MAIN()

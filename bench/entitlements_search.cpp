@@ -7,11 +7,7 @@
 #include "state_shapes.h"
 #include "stations/entitlements_model.h"
 #include "stations/entitlements_station.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QVBoxLayout>
+#include "widget_bench.h"
 
 namespace {
 
@@ -39,7 +35,7 @@ QList<Registration> season(int count)
 struct Desk {
     test::FakePlatform platform;
     AppState state{platform.services()};
-    QWidget window;
+    bench::BenchWindow window;
     EntitlementsStation* station = nullptr;
 
     Desk()
@@ -51,15 +47,11 @@ struct Desk {
             d.allTimeList = season(50000);
             d.entitlementConfig.enabled = true;
         });
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        window.resize(1280, 800);
         window.show();
         station = new EntitlementsStation(state);
-        window.layout()->addWidget(station);
+        window.add(station);
         station->renderNow();
-        QCoreApplication::processEvents();
-        window.repaint();
+        window.paint();
     }
 };
 
@@ -74,8 +66,7 @@ void BM_KeystrokeWith50000(benchmark::State& state)
     for (auto _ : state) {
         desk.station->searchField()->setText(term);
         desk.station->renderNow();
-        QCoreApplication::processEvents();
-        desk.window.repaint();
+        desk.window.paint();
         state.PauseTiming();
         desk.station->searchField()->clear();
         desk.station->renderNow();
@@ -90,11 +81,4 @@ BENCHMARK(BM_KeystrokeWith50000)->DenseRange(0, 3)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+VORN_WIDGET_BENCHMARK_MAIN()

@@ -9,11 +9,7 @@
 #include "state_shapes.h"
 #include "stations/host_station.h"
 #include "stations/host_station_model.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QVBoxLayout>
+#include "widget_bench.h"
 
 namespace {
 
@@ -65,7 +61,7 @@ QList<Registration> allDays(int count)
 struct Desk {
     test::FakePlatform platform;
     AppState state{platform.services()};
-    QWidget window;
+    bench::BenchWindow window;
     HostStation* station = nullptr;
 
     explicit Desk(int day, int all = 0)
@@ -79,15 +75,11 @@ struct Desk {
                 d.allTimeList = allDays(all);
             }
         });
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        window.resize(1280, 800);
         window.show();
         station = new HostStation(state);
-        window.layout()->addWidget(station);
+        window.add(station);
         station->renderNow();
-        QCoreApplication::processEvents();
-        window.repaint();
+        window.paint();
     }
 };
 
@@ -194,12 +186,4 @@ BENCHMARK(BM_FilterRulesWith50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORN_WIDGET_BENCHMARK_MAIN()

@@ -5,10 +5,8 @@
 
 #include "kit/keyed_list.h"
 #include "kit/scroll_view.h"
+#include "widget_bench.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -63,15 +61,12 @@ QList<Record> records()
 }
 
 struct Screen {
-    QWidget window;
+    vorn::bench::BenchWindow window{{800, 900}};
     vorn::KeyedList<qint64>* list = new vorn::KeyedList<qint64>;
 
     Screen()
     {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new vorn::ScrollView(list));
-        window.resize(800, 900);
+        window.add(new vorn::ScrollView(list));
         window.show();
         QCoreApplication::processEvents();
     }
@@ -85,13 +80,6 @@ struct Screen {
     }
 };
 
-// Until the screen is painted, so that the cost of showing the rows counts too.
-void paintNow(QWidget& window)
-{
-    QCoreApplication::processEvents();
-    window.repaint();
-}
-
 void BM_FirstRender(benchmark::State& state)
 {
     const QList<Record> items = records();
@@ -100,7 +88,7 @@ void BM_FirstRender(benchmark::State& state)
         auto screen = std::make_unique<Screen>();
         state.ResumeTiming();
         screen->render(items);
-        paintNow(screen->window);
+        screen->window.paint();
         state.PauseTiming();
         screen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -114,11 +102,9 @@ void BM_FirstRenderVBoxLayoutBaseline(benchmark::State& state)
     const QList<Record> items = records();
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<QWidget>();
+        auto window = std::make_unique<vorn::bench::BenchWindow>(QSize(800, 900));
         auto* content = new QWidget;
-        auto* outer = new QVBoxLayout(window.get());
-        outer->addWidget(new vorn::ScrollView(content));
-        window->resize(800, 900);
+        window->add(new vorn::ScrollView(content));
         window->show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -126,7 +112,7 @@ void BM_FirstRenderVBoxLayoutBaseline(benchmark::State& state)
         for (const Record& r : items) {
             column->addWidget(new CardRow(r));
         }
-        paintNow(*window);
+        window->paint();
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
@@ -139,7 +125,7 @@ void BM_UnchangedRender(benchmark::State& state)
     Screen screen;
     const QList<Record> items = records();
     screen.render(items);
-    paintNow(screen.window);
+    screen.window.paint();
     for (auto _ : state) {
         screen.render(items);
         QCoreApplication::processEvents();
@@ -152,7 +138,7 @@ void BM_OneRowChanged(benchmark::State& state)
     Screen screen;
     QList<Record> items = records();
     screen.render(items);
-    paintNow(screen.window);
+    screen.window.paint();
     int n = 0;
     for (auto _ : state) {
         items[5].detail = QStringLiteral("changed %1").arg(++n);
@@ -167,7 +153,7 @@ void BM_OneRowMovedToTop(benchmark::State& state)
     Screen screen;
     QList<Record> items = records();
     screen.render(items);
-    paintNow(screen.window);
+    screen.window.paint();
     for (auto _ : state) {
         items.move(items.size() - 1, 0);
         screen.render(items);
@@ -178,12 +164,4 @@ BENCHMARK(BM_OneRowMovedToTop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORN_WIDGET_BENCHMARK_MAIN()
