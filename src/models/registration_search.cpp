@@ -14,27 +14,35 @@ void RegistrationSearchIndex::index(const QList<Registration>& list)
     list_ = list;
     starts_.clear();
     starts_.reserve(static_cast<size_t>(list.size()));
+    firstOfItsId_.assign(static_cast<size_t>(list.size()), false);
+    QSet<qint64> ids;
+    ids.reserve(list.size());
     QString text;
     text.reserve(list.size() * 64);
     // A line break cannot be typed into the search field, so no term spans two
     // fields, nor two registrations.
     const QChar gap(u'\n');
     for (const Registration& r : list) {
+        const qsizetype before = ids.size();
+        ids.insert(r.id);
+        firstOfItsId_[starts_.size()] = ids.size() > before;
         starts_.push_back(text.size());
         QString fields = r.fullName();
         fields += gap;
         fields += r.code.value_or(QString());
         fields += gap;
-        if (syncId_ == SyncId::searched) {
+        if (fields_.syncId) {
             fields += r.syncId.value_or(QString());
             fields += gap;
         }
         fields += r.email.value_or(QString());
         fields += gap;
         text += fields.toLower();
-        // The phone as stored: its digits and signs have no case to lower.
-        text += r.phone.value_or(QString());
-        text += gap;
+        if (fields_.phone) {
+            // As stored: its digits and signs have no case to lower.
+            text += r.phone.value_or(QString());
+            text += gap;
+        }
     }
     text_ = std::move(text);
 }

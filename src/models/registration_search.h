@@ -16,13 +16,17 @@ namespace vorn {
 // search over that text instead of lower-casing and searching the fields of tens of
 // thousands of registrations one by one on every keystroke.
 //
-// The fields are those of Registration::matchesQuery (the full name, code and
-// e-mail in lower case, the phone as stored) and, for the desk, the sync id.
+// The fields are the full name, code and e-mail in lower case and, as chosen, the
+// phone as stored and the sync id: by default those of Registration::matchesQuery.
 class RegistrationSearchIndex {
 public:
-    enum class SyncId { searched, notSearched };
+    struct Fields {
+        bool phone = true;
+        bool syncId = false;
+    };
 
-    explicit RegistrationSearchIndex(SyncId syncId = SyncId::notSearched) : syncId_(syncId) {}
+    RegistrationSearchIndex() = default;
+    explicit RegistrationSearchIndex(Fields fields) : fields_(fields) {}
 
     // Indexes `list` unless it is the list indexed last (the same shared data).
     void index(const QList<Registration>& list);
@@ -43,12 +47,18 @@ public:
     // ("YYYY-MM-DD"), in the list's order: earlier visits of a guest searched today.
     QList<Registration> firstMatchesNotMadeOn(const QString& term, const QString& day,
                                               qsizetype most) const;
+    // Whether the registration at `position` is the first of its id in the list.
+    bool isFirstOfItsId(qsizetype position) const
+    {
+        return firstOfItsId_[static_cast<std::size_t>(position)];
+    }
 
 private:
-    SyncId syncId_;
+    Fields fields_{};
     QList<Registration> list_;       // held, so that its data stays the one compared
     QString text_;                   // each registration's fields, each ended by a line break
     std::vector<qsizetype> starts_;  // where each registration's fields begin in text_
+    std::vector<bool> firstOfItsId_;
 };
 
 }  // namespace vorn

@@ -48,8 +48,10 @@ bool searchesAllTime(const QString& query)
 QList<Registration> entitlementRows(const QString& query, const QList<Registration>& today,
                                     const QList<Registration>& allTime)
 {
+    RegistrationSearchIndex index(kEntitlementFields);
+    index.index(allTime);
     QList<Registration> rows;
-    for (const Registration* r : entitlementMatches(query, today, allTime)) {
+    for (const Registration* r : entitlementMatches(query, today, index)) {
         rows.append(*r);
     }
     return rows;
@@ -57,7 +59,7 @@ QList<Registration> entitlementRows(const QString& query, const QList<Registrati
 
 QList<const Registration*> entitlementMatches(const QString& query,
                                               const QList<Registration>& today,
-                                              const QList<Registration>& allTime)
+                                              const RegistrationSearchIndex& allTime)
 {
     const QString q = query.trimmed().toLower();
     QList<const Registration*> rows;
@@ -69,18 +71,26 @@ QList<const Registration*> entitlementMatches(const QString& query,
         }
         return rows;
     }
+    // Of each id only its first record counts, matching or not: the day's first,
+    // then every day's.
     QSet<qint64> seen;
-    for (const QList<Registration>* list : {&today, &allTime}) {
-        for (const Registration& r : *list) {
-            if (seen.contains(r.id)) {
-                continue;
-            }
-            seen.insert(r.id);
-            if (matches(r, q)) {
-                rows.append(&r);
-            }
+    for (const Registration& r : today) {
+        if (seen.contains(r.id)) {
+            continue;
+        }
+        seen.insert(r.id);
+        if (matches(r, q)) {
+            rows.append(&r);
         }
     }
+    const QList<Registration>& every = allTime.list();
+    allTime.forEachMatch(q, [&](qsizetype i) {
+        const Registration& r = every[i];
+        if (allTime.isFirstOfItsId(i) && !seen.contains(r.id)) {
+            rows.append(&r);
+        }
+        return true;
+    });
     return rows;
 }
 

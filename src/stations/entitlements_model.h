@@ -2,6 +2,7 @@
 
 #include "models/entitlements.h"
 #include "models/registration.h"
+#include "models/registration_search.h"
 #include "models/station_config.h"
 
 #include <QList>
@@ -25,11 +26,14 @@ bool searchesAllTime(const QString& query);
 // code or e-mail.
 QList<Registration> entitlementRows(const QString& query, const QList<Registration>& today,
                                     const QList<Registration>& allTime);
-// The same as pointers into `today` and `allTime`, which must outlive them
-// unchanged: what a station keeps of thousands of matches.
+// The fields every day's registrations are searched by: not the phone.
+inline constexpr RegistrationSearchIndex::Fields kEntitlementFields{.phone = false};
+// The same as pointers into `today` and the list `allTime` indexes (made with
+// kEntitlementFields), which must outlive them unchanged: what a station keeps of
+// thousands of matches.
 QList<const Registration*> entitlementMatches(const QString& query,
                                               const QList<Registration>& today,
-                                              const QList<Registration>& allTime);
+                                              const RegistrationSearchIndex& allTime);
 
 // --- The detail page ---------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "services/backend.h"
 #include "services/detached.h"
 #include "stations/customer_data_model.h"
+#include "stations/live_search_index.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/system_colors.h"
@@ -123,6 +124,7 @@ EntitlementsStation::EntitlementsStation(AppState& state, QWidget* parent)
       list_(new KeyedList<qint64>),
       empty_(new EmptyState(icons::confirmationNumber, {})),
       renderer_(new RenderScheduler([this] { render(); }, this)),
+      allTime_(new LiveSearchIndex(kEntitlementFields, this)),
       built_(kCardsAtOnce)
 {
     stack_->addWidget(turnedOff_);
@@ -155,11 +157,17 @@ EntitlementsStation::EntitlementsStation(AppState& state, QWidget* parent)
 
     connect(search_, &QLineEdit::textChanged, this, &EntitlementsStation::typed);
     renderer_->follow(&state_, &AppState::changed);
+    connect(allTime_, &LiveSearchIndex::ready, renderer_, &RenderScheduler::request);
     render();
 }
 
 void EntitlementsStation::renderNow()
 {
+    // Once everything under way is done: the index of every day included, which
+    // otherwise arrives from its worker a moment later.
+    if (!query_.trimmed().isEmpty() && allTime_->indexNow(state_.allTimeRegistrations())) {
+        renderer_->request();
+    }
     renderer_->flush();
 }
 
@@ -207,11 +215,14 @@ void EntitlementsStation::render()
     const bool searching = !query_.trimmed().isEmpty();
     heading_->setTitle(searching ? tr("Search Results") : tr("Completed Customers"));
     const QList<Registration>& today = state_.registrations();
-    const QList<Registration> allTime = state_.allTimeRegistrations();
+    // Earlier days are searched through their index; until a newly loaded list
+    // is indexed, the list before answers.
+    const RegistrationSearchIndex& allTime =
+        searching ? allTime_->follow(state_.allTimeRegistrations()) : allTime_->current();
     if (!found_ || found_->query != query_ || !found_->today.isSharedWith(today) ||
-        !found_->allTime.isSharedWith(allTime)) {
-        found_ = Found{query_, today, allTime, {}};
-        found_->rows = entitlementMatches(query_, found_->today, found_->allTime);
+        !found_->allTime.isSharedWith(allTime.list())) {
+        found_ = Found{query_, today, allTime.list(), {}};
+        found_->rows = entitlementMatches(query_, found_->today, allTime);
     }
     QList<Registration> rows;
     for (const Registration* r : found_->rows.first(std::min(built_, found_->rows.size()))) {

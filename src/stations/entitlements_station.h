@@ -21,6 +21,7 @@ class AppState;
 class Button;
 class EmptyState;
 class ListRow;
+class LiveSearchIndex;
 class NavigationBar;
 class RenderScheduler;
 class ScrollView;
@@ -67,12 +68,13 @@ private:
     KeyedList<qint64>* list_;
     EmptyState* empty_;
     RenderScheduler* renderer_;
+    LiveSearchIndex* allTime_;  // of every day's registrations, made on a worker
     // What the list was found from, so that a poll that changed nothing scans
     // nothing: the query and the two lists (shared, not copied).
     struct Found {
         QString query;
         QList<Registration> today;
-        QList<Registration> allTime;
+        QList<Registration> allTime;      // the list searched: the one indexed
         QList<const Registration*> rows;  // into the two lists above
     };
     std::optional<Found> found_;

@@ -87,7 +87,7 @@ QList<Registration> previousVisits(const QList<Registration>& allTime, const QSt
 // The desk's index of a list: the station search's fields and the sync id.
 class HostSearchIndex : public RegistrationSearchIndex {
 public:
-    HostSearchIndex() : RegistrationSearchIndex(SyncId::searched) {}
+    HostSearchIndex() : RegistrationSearchIndex({.syncId = true}) {}
 };
 // previousVisits over an index of every day's registrations.
 QList<Registration> previousVisits(const RegistrationSearchIndex& allTime, const QString& term,

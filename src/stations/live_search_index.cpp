@@ -10,8 +10,8 @@
 
 namespace vorn {
 
-LiveSearchIndex::LiveSearchIndex(RegistrationSearchIndex::SyncId syncId, QObject* parent)
-    : QObject(parent), syncId_(syncId), index_(syncId)
+LiveSearchIndex::LiveSearchIndex(RegistrationSearchIndex::Fields fields, QObject* parent)
+    : QObject(parent), fields_(fields), index_(fields)
 {
 }
 
@@ -36,8 +36,8 @@ QCoro::Task<> LiveSearchIndex::build(QList<Registration> list)
 {
     QPointer<LiveSearchIndex> self(this);
     indexing_ = list;
-    std::function<RegistrationSearchIndex()> work = [list, syncId = syncId_] {
-        RegistrationSearchIndex index(syncId);
+    std::function<RegistrationSearchIndex()> work = [list, fields = fields_] {
+        RegistrationSearchIndex index(fields);
         index.index(list);
         return index;
     };

@@ -18,11 +18,13 @@ namespace vorn {
 class LiveSearchIndex : public QObject {
     Q_OBJECT
 public:
-    explicit LiveSearchIndex(RegistrationSearchIndex::SyncId syncId, QObject* parent = nullptr);
+    explicit LiveSearchIndex(RegistrationSearchIndex::Fields fields, QObject* parent = nullptr);
 
     // The index to search now: of `list` once it is made, until then of the list
     // before (empty at first).
     const RegistrationSearchIndex& follow(const QList<Registration>& list);
+    // The index as it is, asking for none of a newer list.
+    const RegistrationSearchIndex& current() const { return index_; }
     // Makes the index of `list` at once (tests, the gallery and benchmarks ask for
     // what a screen shows once everything under way is done); false when it was
     // made already.
@@ -34,7 +36,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> build(QList<Registration> list);
 
-    RegistrationSearchIndex::SyncId syncId_;
+    RegistrationSearchIndex::Fields fields_;
     RegistrationSearchIndex index_;
     std::optional<QList<Registration>> indexing_;  // the list a worker indexes
 };

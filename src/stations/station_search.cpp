@@ -74,7 +74,7 @@ StationSearch::StationSearch(QString station, AppState& state, QWidget* parent)
       cloud_(new KeyedList<QString>),
       noMatches_(new ThemedLabel({}, TextRole::secondary, fonts::sized(14))),
       renderer_(new RenderScheduler([this] { render(); }, this)),
-      allTime_(new LiveSearchIndex(RegistrationSearchIndex::SyncId::notSearched, this))
+      allTime_(new LiveSearchIndex({}, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kSide, 0, kSide, 8);

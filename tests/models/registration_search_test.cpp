@@ -32,7 +32,7 @@ TEST(RegistrationSearchIndex, FindsWhatMatchesQueryFinds)
     all[3].phone = QStringLiteral("+1 555 0100");
     RegistrationSearchIndex index;
     index.index(all);
-    RegistrationSearchIndex desk(RegistrationSearchIndex::SyncId::searched);
+    RegistrationSearchIndex desk({.syncId = true});
     desk.index(all);
     for (const char* term :
          {"ann", "ann lee", "k1a", "example.org", "zoë ødegård", "øde", "555", "call", "555-call",

@@ -65,6 +65,14 @@ TEST(EntitlementRows, CompletedTodayOrEveryMatchOnce)
         << "by e-mail, whatever the stage, and the day's record wins";
     EXPECT_EQ(ids(entitlementRows(QStringLiteral("old"), today, allTime)), QList<qint64>{9});
     EXPECT_EQ(ids(entitlementRows(QStringLiteral("ana berg"), today, allTime)), QList<qint64>{1});
+
+    // An id's first record counts, even when a later one of earlier days matches.
+    Registration called = customer(7, "Zed", "Z7");
+    called.phone = QStringLiteral("555 0101");
+    const QList<Registration> twice = {called, customer(7, "Anouk", "Z7"), customer(8, "Ann", "")};
+    EXPECT_EQ(ids(entitlementRows(QStringLiteral("an"), {}, twice)), QList<qint64>{8});
+    EXPECT_TRUE(entitlementRows(QStringLiteral("555"), {}, twice).isEmpty())
+        << "the phone is not searched";
 }
 
 TEST(EntitlementTexts, CodesMessagesAndPresets)
