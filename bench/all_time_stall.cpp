@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -87,14 +86,6 @@ void BM_AllTimeListStall(benchmark::State& state)
 }
 BENCHMARK(BM_AllTimeListStall)->Arg(5000)->Arg(50000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Runs the event loop until `done` holds.
-void runUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
 void BM_AllTimeListAtTheDesk(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -119,7 +110,8 @@ void BM_AllTimeListAtTheDesk(benchmark::State& state)
     window.show();
     // Typing a name has the desk load the list.
     desk->searchField()->setText(QStringLiteral("nguy"));
-    runUntil([&] { return !app.allTimeLoading() && app.allTimeRegistrations().size() == count; });
+    bench::runUntil(
+        [&] { return !app.allTimeLoading() && app.allTimeRegistrations().size() == count; });
     desk->renderNow();
 
     double worstGapMs = 0;
@@ -137,7 +129,7 @@ void BM_AllTimeListAtTheDesk(benchmark::State& state)
         // once nothing holds it.
         QElapsedTimer settle;
         settle.start();
-        runUntil([&] { return settle.elapsed() > 1500; });
+        bench::runUntil([&] { return settle.elapsed() > 1500; });
         worstGapMs = std::max(worstGapMs, meter.worstMs());
         if (desk->section(hostkeys::previousVisits)->isHidden()) {
             state.SkipWithError("the desk shows no earlier visits of the name");

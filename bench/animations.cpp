@@ -125,23 +125,6 @@ void BM_StartScreenSearching(benchmark::State& state)
 }
 BENCHMARK(BM_StartScreenSearching)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Runs the event loop until `done` holds, looking every 10 ms.
-void runUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    look.start();
-    if (!done()) {
-        loop.exec();
-    }
-}
-
 // A photograph-like picture: smooth colour with fine grain, as a camera saves it.
 QString writePhoto(const QTemporaryDir& dir, int seed)
 {
@@ -183,11 +166,11 @@ void BM_IdleSlideshowTransition(benchmark::State& state)
         slideshow->present(1, IdleSlide{.picture = second, .card = {}}, transition,
                            timings.idleTransition);
         // The second picture is decoded on a worker first; the transition follows.
-        runUntil([&] { return slideshow->transitioning(); });
+        bench::runUntil([&] { return slideshow->transitioning(); });
         QElapsedTimer wall;
         const double before = cpuSeconds();
         wall.start();
-        runUntil([&] { return !slideshow->transitioning(); });
+        bench::runUntil([&] { return !slideshow->transitioning(); });
         during = 100.0 * (cpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
     }
     state.counters["cpu_percent_during"] = during;

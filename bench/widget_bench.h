@@ -1,14 +1,19 @@
 #pragma once
 
-// What the benchmarks of screens share: the window a screen is measured in, and
-// their main(), which runs Google Benchmark inside a QApplication.
+// What the benchmarks of screens share: the window a screen is measured in, a way
+// to run the event loop until something holds, and their main(), which runs
+// Google Benchmark inside a QApplication.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSize>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 namespace vorn::bench {
 
@@ -32,6 +37,23 @@ public:
         repaint();
     }
 };
+
+// Runs the event loop until `done` holds, looking every 10 ms.
+inline void runUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    look.start();
+    if (!done()) {
+        loop.exec();
+    }
+}
 
 // Offscreen unless QT_QPA_PLATFORM says otherwise, so that a run can be watched.
 inline int runWidgetBenchmarks(int argc, char** argv)

@@ -14,7 +14,8 @@ void RegistrationSearchIndex::index(const QList<Registration>& list)
     list_ = list;
     starts_.clear();
     starts_.reserve(static_cast<size_t>(list.size()));
-    firstOfItsId_.assign(static_cast<size_t>(list.size()), false);
+    firstOfItsId_.clear();
+    firstOfItsId_.reserve(static_cast<size_t>(list.size()));
     QSet<qint64> ids;
     ids.reserve(list.size());
     QString text;
@@ -23,9 +24,8 @@ void RegistrationSearchIndex::index(const QList<Registration>& list)
     // fields, nor two registrations.
     const QChar gap(u'\n');
     for (const Registration& r : list) {
-        const qsizetype before = ids.size();
+        firstOfItsId_.push_back(!ids.contains(r.id));
         ids.insert(r.id);
-        firstOfItsId_[starts_.size()] = ids.size() > before;
         starts_.push_back(text.size());
         QString fields = r.fullName();
         fields += gap;

@@ -129,7 +129,7 @@ HostStation::HostStation(AppState& state, QWidget* parent)
       left_(new QVBoxLayout),
       right_(new QVBoxLayout),
       renderer_(new RenderScheduler([this] { render(); }, this)),
-      allTime_(new LiveSearchIndex({.syncId = true}, this))
+      allTime_(new LiveSearchIndex(kHostSearchFields, this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

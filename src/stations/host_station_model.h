@@ -84,10 +84,12 @@ bool hostSectionShown(const StationConfig& config, const QString& key);
 // order of the list.
 QList<Registration> previousVisits(const QList<Registration>& allTime, const QString& term,
                                    const QString& today);
-// The desk's index of a list: the station search's fields and the sync id.
+// The fields the desk searches: the station search's and the sync id.
+inline constexpr RegistrationSearchIndex::Fields kHostSearchFields{.syncId = true};
+// The desk's index of a list.
 class HostSearchIndex : public RegistrationSearchIndex {
 public:
-    HostSearchIndex() : RegistrationSearchIndex({.syncId = true}) {}
+    HostSearchIndex() : RegistrationSearchIndex(kHostSearchFields) {}
 };
 // previousVisits over an index of every day's registrations.
 QList<Registration> previousVisits(const RegistrationSearchIndex& allTime, const QString& term,
