@@ -105,12 +105,8 @@ void KeyedList<Key>::setItems(const QList<Item>& items, KeyOf keyOf, Create crea
         fresh.push_back(isNew);
         remeasure.push_back(changed);
     }
-    // What is left belongs to keys that are gone. Deleted later: a row may be
-    // the sender of the click that led to this update.
-    for (QWidget* gone : std::as_const(byKey_)) {
-        gone->hide();
-        gone->deleteLater();
-    }
+    // What is left belongs to keys that are gone.
+    dropRows(std::vector<QWidget*>(byKey_.cbegin(), byKey_.cend()));
     byKey_ = std::move(next);
     keys_ = std::move(nextKeys);
     replaceRows(std::move(order), fresh, remeasure);

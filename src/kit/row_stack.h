@@ -37,6 +37,8 @@ protected:
     // height may have changed.
     void replaceRows(std::vector<QWidget*> order, const std::vector<bool>& fresh,
                      const std::vector<bool>& remeasure);
+    // Hides and deletes (later) rows that leave, before replaceRows without them.
+    void dropRows(const std::vector<QWidget*>& gone);
     // The same rows in the same order; those at `indexes` changed their content.
     void rowsChanged(const std::vector<int>& indexes);
 
@@ -47,6 +49,7 @@ private:
     int measure(QWidget* row, int width) const;
     void measureAll();
     void place();
+    void moveFocusOffRows(const std::vector<QWidget*>& gone);
     void fixTabOrder(const std::vector<QWidget*>& before, const std::vector<bool>& fresh);
     void totalChanged();
 

@@ -3,6 +3,7 @@
 #include "kit_fixture.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -273,6 +274,40 @@ TEST_F(KeyedListTest, FocusStaysOnItsRowAndTabFollowsTheNewOrder)
     QTest::keyClick(row(1), Qt::Key_Backtab);
     QTest::keyClick(row(2), Qt::Key_Backtab);
     EXPECT_TRUE(row(0)->hasFocus());
+}
+
+TEST_F(KeyedListTest, AFocusedRowThatLeavesHandsTheFocusToItsNeighbourWithoutScrolling)
+{
+    std::vector<qint64> hundred;
+    for (qint64 id = 1; id <= 100; ++id) {
+        hundred.push_back(id);
+    }
+    auto* after = new QPushButton(QStringLiteral("After"), base);
+    base->layout()->addWidget(after);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    struct Case {
+        const char* what;
+        qint64 focused;
+        std::vector<qint64> next;
+        qint64 expected;  // 0: the button after the list
+    };
+    const std::vector<Case> cases = {
+        {"the row that moves up into its place", 5, {1, 2, 3, 4, 6, 7, 8}, 6},
+        {"the nearest row that stays below it", 61, {1, 2, 3, 60, 70}, 70},
+        {"the row above when none stays below", 61, {20, 40, 60}, 60},
+        {"what follows the list when no row stays", 50, {200, 201}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(itemsOf(hundred));
+        bar->setValue(0);
+        row(c.focused)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row(c.focused)->hasFocus());
+        show(itemsOf(c.next));
+        QWidget* expected = c.expected == 0 ? static_cast<QWidget*>(after) : row(c.expected);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_EQ(bar->value(), 0) << "nothing scrolled after the focus";
+    }
 }
 
 TEST_F(KeyedListTest, ScrollPositionSurvivesUpdates)
