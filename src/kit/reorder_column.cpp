@@ -1,6 +1,7 @@
 #include "kit/reorder_column.h"
 
 #include "kit/kit_style.h"
+#include "kit/leaving_focus.h"
 #include "theme/app_theme.h"
 
 #include <QAbstractButton>
@@ -117,10 +118,13 @@ std::vector<QWidget*> ReorderColumn::setRows(std::vector<QWidget*> rows)
     std::vector<QWidget*> left;
     for (QWidget* old : rows_) {
         if (!staying.contains(old)) {
-            layout_->removeWidget(old);
-            old->hide();
             left.push_back(old);
         }
+    }
+    moveFocusOffLeavingRows(this, rows_, QSet<QWidget*>(left.begin(), left.end()));
+    for (QWidget* old : left) {
+        layout_->removeWidget(old);
+        old->hide();
     }
     for (QWidget* row : rows) {
         layout_->removeWidget(row);

@@ -1,13 +1,11 @@
 #include "kit/row_stack.h"
 
-#include <QApplication>
+#include "kit/leaving_focus.h"
+
 #include <QEvent>
 #include <QScrollArea>
 
-#include <algorithm>
-#include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vorn {
 
@@ -164,55 +162,11 @@ void RowStack::replaceRows(std::vector<QWidget*> order, const std::vector<bool>&
 
 void RowStack::dropRows(const std::vector<QWidget*>& gone)
 {
-    moveFocusOffRows(gone);
+    moveFocusOffLeavingRows(this, rows_, QSet<QWidget*>(gone.begin(), gone.end()));
     // Deleted later: a row may be the sender of the click that led to this.
     for (QWidget* row : gone) {
         row->hide();
         row->deleteLater();
-    }
-}
-
-void RowStack::moveFocusOffRows(const std::vector<QWidget*>& gone)
-{
-    // A focused widget that is hidden hands the focus down the tab chain, here
-    // through the other rows that leave, and a scroll area scrolls to each of
-    // them in turn: a keyboard user would be carried far down the list. The
-    // focus goes at once to the row that stays nearest below where it was, or
-    // above, or else to what follows the list.
-    QWidget* focused = QApplication::focusWidget();
-    if (gone.empty() || !focused || !isAncestorOf(focused)) {
-        return;
-    }
-    const std::unordered_set<QWidget*> leaving(gone.begin(), gone.end());
-    const auto at = std::find_if(rows_.begin(), rows_.end(), [focused](QWidget* row) {
-        return row == focused || row->isAncestorOf(focused);
-    });
-    if (at == rows_.end() || !leaving.contains(*at)) {
-        return;
-    }
-    const auto staysAndTakesFocus = [&leaving](QWidget* row) {
-        return !leaving.contains(row) && (row->focusPolicy() & Qt::TabFocus);
-    };
-    QWidget* next = nullptr;
-    if (const auto below = std::find_if(at, rows_.end(), staysAndTakesFocus);
-        below != rows_.end()) {
-        next = *below;
-    } else if (const auto above =
-                   std::find_if(std::make_reverse_iterator(at), rows_.rend(), staysAndTakesFocus);
-               above != rows_.rend()) {
-        next = *above;
-    }
-    for (QWidget* w = focused->nextInFocusChain(); !next && w && w != focused;
-         w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) && !w->isAncestorOf(this)) {
-            next = w;
-        }
-    }
-    if (next) {
-        next->setFocus(Qt::OtherFocusReason);
-    } else {
-        focused->clearFocus();
     }
 }
 

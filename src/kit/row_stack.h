@@ -49,7 +49,6 @@ private:
     int measure(QWidget* row, int width) const;
     void measureAll();
     void place();
-    void moveFocusOffRows(const std::vector<QWidget*>& gone);
     void fixTabOrder(const std::vector<QWidget*>& before, const std::vector<bool>& fresh);
     void totalChanged();
 

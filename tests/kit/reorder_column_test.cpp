@@ -237,5 +237,17 @@ TEST_F(ReorderColumnTest, SetRowsKeepsReturningRowsAndHandsBackTheRest)
     EXPECT_TRUE(buttons[2]->hasFocus());
 }
 
+TEST_F(ReorderColumnTest, AFocusedRowThatLeavesHandsTheFocusToTheNextRowThatStays)
+{
+    QWidget* first = column->row(0);
+    QWidget* third = column->row(2);
+    buttons[1]->setFocus();
+    const std::vector<QWidget*> left = column->setRows({first, third});
+    EXPECT_EQ(QApplication::focusWidget(), buttons[2]);
+    for (QWidget* row : left) {
+        row->deleteLater();
+    }
+}
+
 }  // namespace
 }  // namespace vorn::test
