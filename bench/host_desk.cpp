@@ -170,9 +170,9 @@ BENCHMARK(BM_KeystrokeRestWith50000)->Unit(benchmark::kMillisecond);
 void BM_FilterRulesWith50000(benchmark::State& state)
 {
     const QList<Registration> day = registrations(2000, 0);
-    HostSearchIndex dayIndex;
+    RegistrationSearchIndex dayIndex(kHostSearchFields);
     dayIndex.index(day);
-    HostSearchIndex all;
+    RegistrationSearchIndex all(kHostSearchFields);
     all.index(allDays(50000));
     qsizetype n = 0;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "kit/leaving_focus.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,25 +33,28 @@ QWidget* focusTargetIn(QWidget* row)
 }  // namespace
 
 void moveFocusOffLeavingRows(QWidget* list, const std::vector<QWidget*>& rows,
-                             const QSet<QWidget*>& leaving)
+                             const std::vector<QWidget*>& leaving)
 {
     QWidget* focused = QApplication::focusWidget();
-    if (leaving.isEmpty() || !focused || !list->isAncestorOf(focused)) {
+    if (leaving.empty() || !focused || !list->isAncestorOf(focused)) {
         return;
     }
+    const QSet<QWidget*> gone(leaving.begin(), leaving.end());
     const auto at = std::find_if(rows.begin(), rows.end(), [focused](QWidget* row) {
         return row == focused || row->isAncestorOf(focused);
     });
-    if (at == rows.end() || !leaving.contains(*at)) {
+    if (at == rows.end() || !gone.contains(*at)) {
         return;
     }
-    QWidget* next = nullptr;
-    const auto take = [&](QWidget* row) {
-        next = leaving.contains(row) ? nullptr : focusTargetIn(row);
-        return next != nullptr;
+    const auto targetIfStays = [&gone](QWidget* row) {
+        return gone.contains(row) ? nullptr : focusTargetIn(row);
     };
-    if (std::find_if(at, rows.end(), take) == rows.end()) {
-        std::find_if(std::make_reverse_iterator(at), rows.rend(), take);
+    QWidget* next = nullptr;
+    for (auto below = at; !next && below != rows.end(); ++below) {
+        next = targetIfStays(*below);
+    }
+    for (auto above = std::make_reverse_iterator(at); !next && above != rows.rend(); ++above) {
+        next = targetIfStays(*above);
     }
     for (QWidget* w = focused->nextInFocusChain(); !next && w && w != focused;
          w = w->nextInFocusChain()) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QSet>
-
 #include <vector>
 
 class QWidget;
@@ -16,6 +14,6 @@ namespace vorn {
 // that stays nearest below it in `rows` (top to bottom, as shown until now), or
 // above, or else to what follows the list.
 void moveFocusOffLeavingRows(QWidget* list, const std::vector<QWidget*>& rows,
-                             const QSet<QWidget*>& leaving);
+                             const std::vector<QWidget*>& leaving);
 
 }  // namespace vorn

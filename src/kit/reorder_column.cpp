@@ -121,7 +121,7 @@ std::vector<QWidget*> ReorderColumn::setRows(std::vector<QWidget*> rows)
             left.push_back(old);
         }
     }
-    moveFocusOffLeavingRows(this, rows_, QSet<QWidget*>(left.begin(), left.end()));
+    moveFocusOffLeavingRows(this, rows_, left);
     for (QWidget* old : left) {
         layout_->removeWidget(old);
         old->hide();

@@ -162,7 +162,7 @@ void RowStack::replaceRows(std::vector<QWidget*> order, const std::vector<bool>&
 
 void RowStack::dropRows(const std::vector<QWidget*>& gone)
 {
-    moveFocusOffLeavingRows(this, rows_, QSet<QWidget*>(gone.begin(), gone.end()));
+    moveFocusOffLeavingRows(this, rows_, gone);
     // Deleted later: a row may be the sender of the click that led to this.
     for (QWidget* row : gone) {
         row->hide();

@@ -140,7 +140,7 @@ private:
     AppState& state_;
 
     QString searchTerm_;
-    HostSearchIndex day_;  // the viewed day's registrations, while searching
+    RegistrationSearchIndex day_{kHostSearchFields};  // the viewed day's, while searching
     QSet<qint64> found_;   // the ids of those the search finds
     QSet<QString> collapsed_;
     bool twoColumns_ = false;

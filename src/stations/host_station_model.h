@@ -86,11 +86,6 @@ QList<Registration> previousVisits(const QList<Registration>& allTime, const QSt
                                    const QString& today);
 // The fields the desk searches: the station search's and the sync id.
 inline constexpr RegistrationSearchIndex::Fields kHostSearchFields{.syncId = true};
-// The desk's index of a list.
-class HostSearchIndex : public RegistrationSearchIndex {
-public:
-    HostSearchIndex() : RegistrationSearchIndex(kHostSearchFields) {}
-};
 // previousVisits over an index of every day's registrations.
 QList<Registration> previousVisits(const RegistrationSearchIndex& allTime, const QString& term,
                                    const QString& today);

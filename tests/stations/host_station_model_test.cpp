@@ -116,7 +116,7 @@ TEST(HostSections, PreviousVisitsKeepTheFirstTenAndSayCodeAndDay)
     all[11].phone = QStringLiteral("555-0101");
     all[11].syncId = QStringLiteral("SYNC-9");
     all[10].phone = QStringLiteral("555-CALL");
-    HostSearchIndex index;
+    RegistrationSearchIndex index(kHostSearchFields);
     index.index(all);
     for (const char* term :
          {"lee", "zed lee", "555-01", "sync-9", "c12", "ann1\nlee", "x", "call", "5-c", "9\n"}) {
